@@ -1,0 +1,1014 @@
+#include "TfrmConfigMenu.h"
+
+#include "HostServices.h"
+#include "MensagensConfigMenu.h"
+#include "TClientDataSet.h"
+#include "TIcones.h"
+#include "TMessages.h"
+#include "TModulo.h"
+#include "TNetConnection.h"
+#include "TNewToolBar.h"
+#include "TfrmPForm00000Bpl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr int QtdLinhasCombo = 30;
+constexpr int IntervaloExpand = 500;
+constexpr unsigned int ScSize = 0xF000;
+constexpr unsigned int ScMove = 0xF010;
+const QSize TamanhoSemHost(1180, 720);
+
+QLabel *rotulo(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QAction *botao(const QString &name, const QString &hint, const QIcon &icon, QObject *parent)
+{
+    auto *action = new QAction(icon, hint, parent);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    action->setEnabled(false);
+    return action;
+}
+
+QToolBar *barraVertical(const QString &name, QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setOrientation(Qt::Vertical);
+    bar->setIconSize(QSize(24, 24));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+QFrame *painel(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+QTreeView *arvore(const QString &name, QStandardItemModel *model, QWidget *parent)
+{
+    auto *tree = new QTreeView(parent);
+    tree->setObjectName(name);
+    tree->setModel(model);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setUniformRowHeights(true);
+    tree->setIconSize(QSize(16, 16));
+    tree->setAnimated(false);
+    tree->header()->setStretchLastSection(true);
+    tree->header()->setSectionsClickable(false);
+    return tree;
+}
+
+QStandardItemModel *modeloVazio(const QString &titulo, QObject *parent)
+{
+    auto *model = new QStandardItemModel(0, 1, parent);
+    model->setHorizontalHeaderLabels({titulo});
+    return model;
+}
+
+// A swatch and its text in the legend.
+QWidget *itemLegenda(const QString &name, const QString &text, const QColor &color, QLabel **labelOut,
+                     QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    auto *swatch = new QFrame(box);
+    swatch->setFixedSize(11, 11);
+    swatch->setStyleSheet(
+        QStringLiteral("background: %1; border: 1px solid #8a9099; border-radius: 2px;").arg(color.name()));
+    auto *label = rotulo(name, text, box);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    layout->addWidget(swatch);
+    layout->addWidget(label);
+    if (labelOut)
+        *labelOut = label;
+    return box;
+}
+
+QList<TFieldDef> camposMenuOper()
+{
+    return {
+        {QStringLiteral("CDOPERADOR"), TFieldType::String, 12},
+        {QStringLiteral("CDSISTOPER"), TFieldType::String, 10},
+        {QStringLiteral("CDMENUITOPER"), TFieldType::String, 20},
+        {QStringLiteral("DSCAPTIONOPE"), TFieldType::String, 80},
+        {QStringLiteral("DSBPLOPER"), TFieldType::String, 10},
+        {QStringLiteral("NRTPMENUOPER"), TFieldType::Integer},
+        {QStringLiteral("NRATALHOOPER"), TFieldType::Integer},
+        {QStringLiteral("NRNIVELOPER"), TFieldType::Integer},
+        {QStringLiteral("NRPOSBOTOPER"), TFieldType::Integer},
+        {QStringLiteral("NRMENUGROPER"), TFieldType::Integer},
+        {QStringLiteral("FGIMAGEMOPER"), TFieldType::Graphic},
+    };
+}
+
+QList<TFieldDef> camposMenuGrupOp()
+{
+    return {
+        {QStringLiteral("CDGRUPOPER"), TFieldType::String, 2},
+        {QStringLiteral("CDSISTGRUP"), TFieldType::String, 10},
+        {QStringLiteral("CDMENUITGRUP"), TFieldType::String, 20},
+        {QStringLiteral("DSCAPTIONGRU"), TFieldType::String, 80},
+        {QStringLiteral("DSBPLGRUP"), TFieldType::String, 10},
+        {QStringLiteral("NRTPMENUGRUP"), TFieldType::Integer},
+        {QStringLiteral("NRATALHOGRUP"), TFieldType::Integer},
+        {QStringLiteral("NRNIVELGRUP"), TFieldType::Integer},
+        {QStringLiteral("NRPOSBOTGRUP"), TFieldType::Integer},
+        {QStringLiteral("NRMENUGRGRUP"), TFieldType::Integer},
+        {QStringLiteral("FGIMAGEMGRUP"), TFieldType::Graphic},
+    };
+}
+
+const QStringList &textosTipoMenu()
+{
+    static const QStringList textos = {
+        QStringLiteral("Normal"),
+        QStringLiteral("Separador"),
+        QStringLiteral("Calculadora"),
+        QStringLiteral("Trocar Operador"),
+        QStringLiteral("Alterar Senha"),
+        QStringLiteral("Organizar Janelas em Cascata"),
+        QStringLiteral("Organizar Janelas Lado a Lado"),
+        QStringLiteral("Organizar Ícones"),
+        QStringLiteral("Exibir Barra de Ferramentas"),
+        QStringLiteral("Exibir Barra de Status"),
+        QStringLiteral("Conteúdo da Ajuda"),
+        QStringLiteral("Localizar Tópico da Ajuda"),
+        QStringLiteral("Como Utilizar a Ajuda"),
+        QStringLiteral("Sobre"),
+        QStringLiteral("Janelas"),
+        QStringLiteral("Menu Criado pelo Usuário"),
+    };
+    return textos;
+}
+
+// Connected for the life of one sequence of calls; disconnected on every way out.
+class TSequenciaChamadas final
+{
+public:
+    explicit TSequenciaChamadas(TNetConnection &conexao) : m_conexao(conexao)
+    {
+        m_conexao.setConnected(true);
+    }
+    ~TSequenciaChamadas() { m_conexao.setConnected(false); }
+    TSequenciaChamadas(const TSequenciaChamadas &) = delete;
+    TSequenciaChamadas &operator=(const TSequenciaChamadas &) = delete;
+
+private:
+    TNetConnection &m_conexao;
+};
+
+bool dentroDe(const QWidget *widget, const QWidget *area)
+{
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and the screen
+
+TfrmConfigMenu::TfrmConfigMenu(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmConfigMenu"));
+    setWindowTitle(QStringLiteral("Configuração de Menu"));
+    connect(qApp, &QApplication::focusChanged, this, &TfrmConfigMenu::onFocusChanged);
+    CriaNaoVisuais();
+    CriaTela();
+    FormCreate();
+}
+
+TfrmConfigMenu::~TfrmConfigMenu()
+{
+    FormDestroy();
+}
+
+void TfrmConfigMenu::CriaNaoVisuais()
+{
+    msgPadrao = new TMessages(MensagensConfigMenu(), this);
+    msgPadrao->setObjectName(QStringLiteral("msgPadrao"));
+
+    netConfigMenu = std::make_unique<TNetConnection>();
+    netConfigMenu->setObjectName(QStringLiteral("netConfigMenu"));
+    netConfigMenu->setServerName(QStringLiteral("Bib.rdmDBGeral"));
+    connect(netConfigMenu.get(), &TNetConnection::beforeConnect, this,
+            &TfrmConfigMenu::netConfigMenuBeforeConnect);
+
+    cdsConfigPadrao = std::make_unique<TClientDataSet>();
+    cdsConfigMenu = std::make_unique<TClientDataSet>();
+    cdsMenuOper = std::make_unique<TClientDataSet>();
+    cdsMenuGrupOp = std::make_unique<TClientDataSet>();
+    cdsConfigGrupo = std::make_unique<TClientDataSet>();
+    cdsConfigMenuTeste = std::make_unique<TClientDataSet>();
+    // The layouts into which a configuration is written; the save creates them afresh.
+    cdsMenuOper->createDataSet(camposMenuOper());
+    cdsMenuOper->close();
+    cdsMenuGrupOp->createDataSet(camposMenuGrupOp());
+    cdsMenuGrupOp->close();
+
+    timExpand = new QTimer(this);
+    timExpand->setObjectName(QStringLiteral("timExpand"));
+    timExpand->setInterval(IntervaloExpand);
+    connect(timExpand, &QTimer::timeout, this, &TfrmConfigMenu::timExpandTimer);
+
+    opdImagem = new QFileDialog(this);
+    opdImagem->setObjectName(QStringLiteral("opdImagem"));
+    opdImagem->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    opdImagem->setDefaultSuffix(QStringLiteral("bmp"));
+    opdImagem->setFileMode(QFileDialog::ExistingFile);
+
+    ppmHabilita = new QMenu(this);
+    ppmHabilita->setObjectName(QStringLiteral("ppmHabilita"));
+    mnuHabilitado = ppmHabilita->addAction(QStringLiteral("Habilitado"));
+    mnuHabilitado->setObjectName(QStringLiteral("mnuHabilitado"));
+    mnuHabilitado->setCheckable(true);
+    connect(mnuHabilitado, &QAction::triggered, this, &TfrmConfigMenu::mnuHabilitadoClick);
+    connect(ppmHabilita, &QMenu::aboutToShow, this, &TfrmConfigMenu::ppmHabilitaPopup);
+    // Entries kept from the original popup; never shown, and no operation reads them.
+    mnuSep = ppmHabilita->addSeparator();
+    mnuSep->setObjectName(QStringLiteral("mnuSep"));
+    mnuSep->setVisible(false);
+    const std::pair<QAction **, const char *> ocultas[] = {
+        {&mnuInclusao, "Inclusão"}, {&mnuAlteracao, "Alteração"}, {&mnuExclusao, "Exclusão"}};
+    const char *nomes[] = {"mnuInclusao", "mnuAlteracao", "mnuExclusao"};
+    for (std::size_t i = 0; i < std::size(ocultas); ++i) {
+        QAction *action = ppmHabilita->addAction(QString::fromUtf8(ocultas[i].second));
+        action->setObjectName(QString::fromLatin1(nomes[i]));
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setVisible(false);
+        *ocultas[i].first = action;
+    }
+
+    ppmLoadOpc = new QMenu(this);
+    ppmLoadOpc->setObjectName(QStringLiteral("ppmLoadOpc"));
+    mnuOpcHabil = ppmLoadOpc->addAction(QStringLiteral("Opções &habilitadas"));
+    mnuOpcHabil->setObjectName(QStringLiteral("mnuOpcHabil"));
+    mnuOpcDesabil = ppmLoadOpc->addAction(QStringLiteral("Opções &desabilitadas"));
+    mnuOpcDesabil->setObjectName(QStringLiteral("mnuOpcDesabil"));
+    mnuOpcHabTela = ppmLoadOpc->addAction(QStringLiteral("Habilitar &tela"));
+    mnuOpcHabTela->setObjectName(QStringLiteral("mnuOpcHabTela"));
+    connect(mnuOpcHabil, &QAction::triggered, this, &TfrmConfigMenu::mnuOpcHabilClick);
+    connect(mnuOpcDesabil, &QAction::triggered, this, &TfrmConfigMenu::mnuOpcDesabilClick);
+    connect(mnuOpcHabTela, &QAction::triggered, this, &TfrmConfigMenu::mnuOpcHabTelaClick);
+}
+
+void TfrmConfigMenu::CriaTela()
+{
+    mnuMenus = menuBar();
+    mnuMenus->setObjectName(QStringLiteral("mnuMenus"));
+
+    tobMenus = new TNewToolBar(this);
+    tobMenus->setObjectName(QStringLiteral("tobMenus"));
+    tobMenus->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, tobMenus);
+    connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusModified);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("panPrincipal"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 6, 8, 4);
+    layout->setSpacing(6);
+    layout->addWidget(CriaFiltro());
+
+    splPadrao = new QSplitter(Qt::Horizontal, central);
+    splPadrao->setObjectName(QStringLiteral("splPadrao"));
+    splPadrao->setChildrenCollapsible(true);
+    splPadrao->setHandleWidth(6);
+    splPadrao->addWidget(CriaLadoEsquerdo());
+    FModeloPadrao = modeloVazio(QStringLiteral("Menu Padrão do Sistema"), this);
+    tvwPadrao = arvore(QStringLiteral("tvwPadrao"), FModeloPadrao, splPadrao);
+    splPadrao->addWidget(tvwPadrao);
+    splPadrao->setStretchFactor(0, 1);
+    splPadrao->setStretchFactor(1, 0);
+    splPadrao->setCollapsible(0, false);
+    splPadrao->setCollapsible(1, true);
+    layout->addWidget(splPadrao, 1);
+
+    layout->addWidget(CriaPropriedades());
+    setCentralWidget(central);
+    CriaStatus();
+
+    lblCodTela = rotulo(QStringLiteral("lblCodTela"), QString::fromLatin1(CodigoTela), panFiltro);
+    lblCodTela->setVisible(false);
+}
+
+QWidget *TfrmConfigMenu::CriaFiltro()
+{
+    panFiltro = painel(QStringLiteral("panFiltro"), this);
+    panFiltro->setFrameShape(QFrame::StyledPanel);
+    panFiltro->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(panFiltro);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(8);
+
+    lblOperGrup = rotulo(QStringLiteral("lblOperGrup"), QStringLiteral("Operador"), panFiltro);
+    QFont negrito = lblOperGrup->font();
+    negrito.setBold(true);
+    lblOperGrup->setFont(negrito);
+    lblValOperGrup = rotulo(QStringLiteral("lblValOperGrup"), QString(), panFiltro);
+    lblValOperGrup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSistema = rotulo(QStringLiteral("lblSistema"), QStringLiteral("Sistema"), panFiltro);
+    lblSistema->setFont(negrito);
+
+    cbbSistema = new QComboBox(panFiltro);
+    cbbSistema->setObjectName(QStringLiteral("cbbSistema"));
+    cbbSistema->setEditable(false);
+    cbbSistema->setMaxVisibleItems(QtdLinhasCombo);
+    cbbSistema->setMinimumWidth(340);
+    cbbSistema->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lblSistema->setBuddy(cbbSistema);
+
+    layout->addWidget(lblOperGrup);
+    layout->addWidget(lblValOperGrup);
+    layout->addSpacing(24);
+    layout->addWidget(lblSistema);
+    layout->addWidget(cbbSistema);
+    layout->addStretch(1);
+    return panFiltro;
+}
+
+QWidget *TfrmConfigMenu::CriaLadoEsquerdo()
+{
+    auto *lado = new QWidget(this);
+    lado->setObjectName(QStringLiteral("panConfigMenu"));
+    auto *layout = new QHBoxLayout(lado);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    layout->addWidget(CriaBarraItem());
+
+    auto *coluna = new QWidget(lado);
+    auto *colunaLayout = new QVBoxLayout(coluna);
+    colunaLayout->setContentsMargins(0, 0, 0, 0);
+    colunaLayout->setSpacing(4);
+    FModeloConfig = modeloVazio(QStringLiteral("Menu Configurado"), this);
+    tvwConfigMenu = arvore(QStringLiteral("tvwConfigMenu"), FModeloConfig, coluna);
+    tvwConfigMenu->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvwConfigMenu, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ppmHabilita->popup(tvwConfigMenu->viewport()->mapToGlobal(pos)); });
+    connect(tvwConfigMenu, &QAbstractItemView::doubleClicked, this, &TfrmConfigMenu::tvwConfigMenuDblClick);
+    connect(tvwConfigMenu->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmConfigMenu::tvwConfigMenuChange);
+    colunaLayout->addWidget(tvwConfigMenu, 1);
+    colunaLayout->addWidget(CriaLegenda());
+    layout->addWidget(coluna, 1);
+
+    layout->addWidget(CriaSeparador());
+    return lado;
+}
+
+QToolBar *TfrmConfigMenu::CriaBarraItem()
+{
+    tobItem = barraVertical(QStringLiteral("tobItem"), this);
+    tbtIncluir =
+        botao(QStringLiteral("tbtIncluir"), QStringLiteral("Incluir Item"), TIcones::Incluir(), this);
+    tbtAlterar =
+        botao(QStringLiteral("tbtAlterar"), QStringLiteral("Alterar Item"), TIcones::Alterar(), this);
+    tbtExcluir =
+        botao(QStringLiteral("tbtExcluir"), QStringLiteral("Excluir Item"), TIcones::Excluir(), this);
+    tobItem->addAction(tbtIncluir);
+    tobItem->addAction(tbtAlterar);
+    tobItem->addAction(tbtExcluir);
+    connect(tbtIncluir, &QAction::triggered, this, &TfrmConfigMenu::tbtIncluirClick);
+    connect(tbtAlterar, &QAction::triggered, this, &TfrmConfigMenu::tbtAlterarClick);
+    connect(tbtExcluir, &QAction::triggered, this, &TfrmConfigMenu::tbtExcluirClick);
+    return tobItem;
+}
+
+QWidget *TfrmConfigMenu::CriaLegenda()
+{
+    panLegenda = painel(QStringLiteral("panLegenda"), this);
+    auto *layout = new QHBoxLayout(panLegenda);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(16);
+    auto *titulo = rotulo(QStringLiteral("lblLegenda"), QStringLiteral("Legenda:"), panLegenda);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    layout->addWidget(titulo);
+    layout->addWidget(itemLegenda(QStringLiteral("lblHabilitado"), QStringLiteral("Habilitado"),
+                                  palette().color(QPalette::Text), nullptr, panLegenda));
+    layout->addWidget(itemLegenda(QStringLiteral("lblDesabilitado"), QStringLiteral("Desabilitado"),
+                                  QColor(192, 192, 192), nullptr, panLegenda));
+    QWidget *grupo = itemLegenda(QStringLiteral("lblHabGrupo"), QStringLiteral("Habilitado por Grupo"),
+                                 QColor(255, 0, 0), &lblHabGrupo, panLegenda);
+    layout->addWidget(grupo);
+    // The swatch goes with the label: hiding lblHabGrupo hides the whole entry.
+    lblHabGrupo->installEventFilter(this);
+    layout->addStretch(1);
+    return panLegenda;
+}
+
+QFrame *TfrmConfigMenu::CriaSeparador()
+{
+    panSeparador = painel(QStringLiteral("panSeparador"), this);
+    panSeparador->setFrameShape(QFrame::StyledPanel);
+    panSeparador->installEventFilter(this);
+    auto *layout = new QVBoxLayout(panSeparador);
+    layout->setContentsMargins(1, 2, 1, 2);
+    layout->setSpacing(2);
+
+    tobSeparador = barraVertical(QStringLiteral("tobSeparador"), panSeparador);
+    tbtResetPadrao = botao(QStringLiteral("tbtResetPadrao"), QStringLiteral("Carregar Menu Padrão"),
+                           TIcones::ResetPadrao(), this);
+    tbtImportar = botao(QStringLiteral("tbtImportar"), QStringLiteral("Importar Configuração de Menus"),
+                        TIcones::Importar(), this);
+    tbtSalvar = botao(QStringLiteral("tbtSalvar"), QStringLiteral("Salvar Alterações no Servidor"),
+                      TIcones::Salvar(), this);
+    tbtLimpaMenu = botao(QStringLiteral("tbtLimpaMenu"), QStringLiteral("Limpar Configuração do Menu"),
+                         TIcones::LimpaMenu(), this);
+    tbtConfigMenuPLS = botao(QStringLiteral("tbtConfigMenuPLS"),
+                             QStringLiteral("Importar configurações de menu - Pallas Suite"),
+                             TIcones::ConfigMenuPLS(), this);
+    tobSeparador->addAction(tbtResetPadrao);
+    tobSeparador->addAction(tbtImportar);
+    tobSeparador->addSeparator();
+    tobSeparador->addAction(tbtSalvar);
+    tobSeparador->addAction(tbtLimpaMenu);
+    tobSeparador->addSeparator();
+    tobSeparador->addAction(tbtConfigMenuPLS);
+    connect(tbtResetPadrao, &QAction::triggered, this, &TfrmConfigMenu::sbtResetPadraoClick);
+    connect(tbtImportar, &QAction::triggered, this, &TfrmConfigMenu::tbtImportarClick);
+    connect(tbtSalvar, &QAction::triggered, this, &TfrmConfigMenu::tbtSalvarClick);
+    connect(tbtLimpaMenu, &QAction::triggered, this, &TfrmConfigMenu::tbtLimpaMenuClick);
+    connect(tbtConfigMenuPLS, &QAction::triggered, this, &TfrmConfigMenu::tbtConfigMenuPLSClick);
+
+    sbtEsconderPadrao = new QToolButton(panSeparador);
+    sbtEsconderPadrao->setObjectName(QStringLiteral("sbtEsconderPadrao"));
+    sbtEsconderPadrao->setToolTip(QStringLiteral("Ocultar/Mostrar Menu Padrão"));
+    sbtEsconderPadrao->setStatusTip(QStringLiteral("Ocultar/Mostrar Menu Padrão"));
+    sbtEsconderPadrao->setIcon(TIcones::EsconderPadrao());
+    sbtEsconderPadrao->setIconSize(QSize(24, 24));
+    sbtEsconderPadrao->setAutoRaise(true);
+    connect(sbtEsconderPadrao, &QToolButton::clicked, this, &TfrmConfigMenu::sbtEsconderPadraoClick);
+
+    layout->addWidget(tobSeparador);
+    layout->addStretch(1);
+    layout->addWidget(sbtEsconderPadrao, 0, Qt::AlignHCenter);
+    return panSeparador;
+}
+
+QFrame *TfrmConfigMenu::CriaPropriedades()
+{
+    panItemProp = painel(QStringLiteral("panItemProp"), this);
+    panItemProp->setFrameShape(QFrame::StyledPanel);
+    auto *grade = new QGridLayout(panItemProp);
+    grade->setContentsMargins(10, 8, 10, 8);
+    grade->setHorizontalSpacing(8);
+    grade->setVerticalSpacing(6);
+
+    lblTipoMenu = rotulo(QStringLiteral("lblTipoMenu"), QStringLiteral("Tipo do Menu"), panItemProp);
+    edtTipoMenu = new QLineEdit(panItemProp);
+    edtTipoMenu->setObjectName(QStringLiteral("edtTipoMenu"));
+    edtTipoMenu->setReadOnly(true);
+    edtTipoMenu->setFocusPolicy(Qt::NoFocus);
+    cbbTipoMenu = new QComboBox(panItemProp);
+    cbbTipoMenu->setObjectName(QStringLiteral("cbbTipoMenu"));
+    cbbTipoMenu->addItems(textosTipoMenu());
+    cbbTipoMenu->setVisible(false);
+
+    lblCodigoTela = rotulo(QStringLiteral("lblCodigoTela"), QStringLiteral("Código da Tela"), panItemProp);
+    edtCodBPL = new QLineEdit(panItemProp);
+    edtCodBPL->setObjectName(QStringLiteral("edtCodBPL"));
+    edtCodBPL->setReadOnly(true);
+    edtCodBPL->setFocusPolicy(Qt::NoFocus);
+    edtCodBPL->setMaxLength(10);
+    lblCodigoTela->setBuddy(edtCodBPL);
+
+    lblDescricao = rotulo(QStringLiteral("lblDescricao"), QStringLiteral("Descrição"), panItemProp);
+    edtDescricao = new QLineEdit(panItemProp);
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+    edtDescricao->setMaxLength(80);
+    lblDescricao->setBuddy(edtDescricao);
+
+    lblAtalho = rotulo(QStringLiteral("lblAtalho"), QStringLiteral("Atalho"), panItemProp);
+    htkAtalho = new QKeySequenceEdit(panItemProp);
+    htkAtalho->setObjectName(QStringLiteral("htkAtalho"));
+    lblAtalho->setBuddy(htkAtalho);
+
+    lblImagem = rotulo(QStringLiteral("lblImagem"), QStringLiteral("Imagem"), panItemProp);
+    imgItem = new QLabel(panItemProp);
+    imgItem->setObjectName(QStringLiteral("imgItem"));
+    imgItem->setFixedSize(24, 24);
+    imgItem->setAlignment(Qt::AlignCenter);
+    imgItem->setFrameShape(QFrame::StyledPanel);
+    sbtPesqImage = new QToolButton(panItemProp);
+    sbtPesqImage->setObjectName(QStringLiteral("sbtPesqImage"));
+    sbtPesqImage->setIcon(TIcones::PesqImage());
+    sbtPesqImage->setToolTip(QStringLiteral("Selecionar Imagem"));
+    sbtDelImage = new QToolButton(panItemProp);
+    sbtDelImage->setObjectName(QStringLiteral("sbtDelImage"));
+    sbtDelImage->setIcon(TIcones::DelImage());
+    sbtDelImage->setToolTip(QStringLiteral("Remover Imagem"));
+    connect(sbtPesqImage, &QToolButton::clicked, this, &TfrmConfigMenu::sbtPesqImageClick);
+    connect(sbtDelImage, &QToolButton::clicked, this, &TfrmConfigMenu::sbtDelImageClick);
+    auto *imagem = new QHBoxLayout;
+    imagem->setSpacing(4);
+    imagem->addWidget(imgItem);
+    imagem->addWidget(sbtPesqImage);
+    imagem->addWidget(sbtDelImage);
+    imagem->addStretch(1);
+
+    ckbGrupo = new QCheckBox(QStringLiteral("Fixar no fim do menu"), panItemProp);
+    ckbGrupo->setObjectName(QStringLiteral("ckbGrupo"));
+    ckbCreateChild = new QCheckBox(QStringLiteral("Criar como filho de:"), panItemProp);
+    ckbCreateChild->setObjectName(QStringLiteral("ckbCreateChild"));
+    lblCreateChild = rotulo(QStringLiteral("lblCreateChild"), QString(), panItemProp);
+    auto *filho = new QHBoxLayout;
+    filho->setSpacing(6);
+    filho->addWidget(ckbCreateChild);
+    filho->addWidget(lblCreateChild, 1);
+
+    btnConfirma = new QPushButton(QStringLiteral("&Confirmar"), panItemProp);
+    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
+    btnCancela = new QPushButton(QStringLiteral("C&ancelar"), panItemProp);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    connect(btnConfirma, &QPushButton::clicked, this, &TfrmConfigMenu::btnConfirmaClick);
+    connect(btnCancela, &QPushButton::clicked, this, &TfrmConfigMenu::btnCancelaClick);
+    auto *botoes = new QVBoxLayout;
+    botoes->setSpacing(6);
+    botoes->addWidget(btnConfirma);
+    botoes->addWidget(btnCancela);
+    botoes->addStretch(1);
+
+    grade->addWidget(lblTipoMenu, 0, 0);
+    grade->addWidget(edtTipoMenu, 0, 1);
+    grade->addWidget(lblCodigoTela, 0, 2);
+    grade->addWidget(edtCodBPL, 0, 3);
+    grade->addWidget(lblDescricao, 1, 0);
+    grade->addWidget(edtDescricao, 1, 1, 1, 3);
+    grade->addWidget(lblAtalho, 2, 0);
+    grade->addWidget(htkAtalho, 2, 1);
+    grade->addWidget(ckbGrupo, 2, 2, 1, 2);
+    grade->addWidget(lblImagem, 3, 0);
+    grade->addLayout(imagem, 3, 1);
+    grade->addLayout(filho, 3, 2, 1, 2);
+    grade->addLayout(botoes, 0, 4, 4, 1);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+
+    panItemProp->setVisible(false);
+    return panItemProp;
+}
+
+void TfrmConfigMenu::CriaStatus()
+{
+    stbStatus = statusBar();
+    stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    stbStatus->setSizeGripEnabled(false);
+    FPainelStatus0 = rotulo(QStringLiteral("stbStatusPainel0"), QString(), stbStatus);
+    FPainelStatus0->setFixedWidth(100);
+    FPainelStatus0->setFrameShape(QFrame::NoFrame);
+    FPainelStatus1 = rotulo(QStringLiteral("stbStatusPainel1"), QString(), stbStatus);
+    FPainelStatus1->setMinimumWidth(50);
+    // The last panel takes what is left, so that a long node text stays readable.
+    stbStatus->addWidget(FPainelStatus0);
+    stbStatus->addWidget(FPainelStatus1, 1);
+}
+
+QString TfrmConfigMenu::PainelStatus(int panel) const
+{
+    if (panel == 0)
+        return FPainelStatus0->text();
+    if (panel == 1)
+        return FPainelStatus1->text();
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openers
+
+std::unique_ptr<TfrmConfigMenu> TfrmConfigMenu::Cria(QChar tipoOperGrup, const QString &code,
+                                                     const QString &name)
+{
+    auto form = std::make_unique<TfrmConfigMenu>();
+    const bool operador = tipoOperGrup == u'O';
+    form->FTipoOperGrup = operador ? u'O' : u'G';
+    form->FCodOperGrup = code;
+    form->lblOperGrup->setText(
+        form->msgPadrao->Msg(operador ? QStringLiteral("Operador") : QStringLiteral("Grupo")));
+    form->lblValOperGrup->setText(code % QStringLiteral(" - ") % name);
+    form->lblHabGrupo->setVisible(operador);
+    return form;
+}
+
+void TfrmConfigMenu::CriaMenuOperador(const QString &code, const QString &name)
+{
+    Cria(u'O', code, name)->ShowModal();
+}
+
+void TfrmConfigMenu::CriaMenuGrupo(const QString &code, const QString &name)
+{
+    Cria(u'G', code, name)->ShowModal();
+}
+
+void TfrmConfigMenu::ShowModal()
+{
+    QEventLoop laco;
+    FLacoModal = &laco;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (isVisible())
+        laco.exec(QEventLoop::DialogExec);
+    FLacoModal = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void TfrmConfigMenu::FormCreate()
+{
+    PosicionaSobreAreaDeTrabalho();
+    FArrastando = false;
+    FComoFilho = false;
+    FHoraSobre = 0;
+    FSaiuFiltro = false;
+    FSalvou = false;
+    FSalvarAnterior = false;
+    FSistemas.clear();
+    timExpand->start();
+    Trad(this);
+}
+
+void TfrmConfigMenu::PosicionaSobreAreaDeTrabalho()
+{
+    QWidget *area = nullptr;
+    QWidget *principal = HostMainForm();
+    if (auto *host = qobject_cast<TfrmPForm00000Bpl *>(principal))
+        area = host->workArea();
+    else if (auto *janela = qobject_cast<QMainWindow *>(principal))
+        area = janela->centralWidget();
+
+    if (area && area->isVisible()) {
+        FPosicaoFixa = area->mapToGlobal(QPoint(0, 0));
+        FPosicaoDefinida = true;
+        FMovendo = true;
+        move(FPosicaoFixa);
+        resize(area->size());
+        FMovendo = false;
+        setFixedSize(area->size());
+        return;
+    }
+    // No host window to cover: a window of the usual size in the middle of the screen.
+    QSize tamanho = TamanhoSemHost;
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    resize(tamanho);
+    setFixedSize(tamanho);
+}
+
+void TfrmConfigMenu::FixaJanela()
+{
+    // The frame is known only once the window is on screen: keep the whole window, title bar
+    // included, inside the work area that it covers.
+    if (!FPosicaoDefinida)
+        return;
+    const QSize moldura = frameGeometry().size() - geometry().size();
+    if (moldura.isEmpty() || moldura == QSize(0, 0))
+        return;
+    setFixedSize(size() - moldura);
+}
+
+void TfrmConfigMenu::FormShow()
+{
+    QString resposta;
+    try {
+        resposta = BuscaSistemas(PrefixoIdioma(GetTradArq()));
+    } catch (const ENetError &erro) {
+        // The editor stays open without systems; the user can only close it.
+        MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+        return;
+    }
+    PreencheSistemas(resposta);
+}
+
+QString TfrmConfigMenu::PrefixoIdioma(const QString &arquivoTraducao)
+{
+    const QString nome = QFileInfo(arquivoTraducao).fileName();
+    if (nome.compare(QLatin1String("ESP"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("ESP_");
+    if (nome.compare(QLatin1String("ING"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("ING_");
+    return QString();
+}
+
+QString TfrmConfigMenu::BuscaSistemas(const QString &prefixo)
+{
+    const TSequenciaChamadas sequencia(*netConfigMenu);
+    return netConfigMenu->call(QStringLiteral("GetSistemasMenu"), QJsonArray{prefixo}).text();
+}
+
+void TfrmConfigMenu::PreencheSistemas(const QString &resposta)
+{
+    if (resposta.isEmpty())
+        return;
+    FSistemas = resposta.split(QStringLiteral("\r\n"));
+    if (!FSistemas.isEmpty() && FSistemas.last().isEmpty())
+        FSistemas.removeLast();
+
+    struct TEntrada
+    {
+        QString texto;
+        int linha;
+    };
+    std::vector<TEntrada> entradas;
+    for (int i = 0; i < FSistemas.size(); ++i) {
+        const QString &linha = FSistemas.at(i);
+        const qsizetype igual = linha.indexOf(u'=');
+        const QString code = igual < 0 ? QString() : linha.left(igual);
+        const QString variante = code.left(3).compare(QLatin1String("KVR"), Qt::CaseInsensitive) == 0
+                                     ? msgPadrao->Msg(code)
+                                     : QString();
+        for (int m = 0; m < QtdModulos; ++m) {
+            if (SiglaModulo(m).compare(code, Qt::CaseInsensitive) == 0) {
+                entradas.push_back({code.toUpper() % QStringLiteral(" - ") % NomeModulo(m), i});
+                break;
+            }
+            if (!variante.isEmpty()) {
+                entradas.push_back({code.left(3).toUpper() % QStringLiteral(" - ") % NomeModulo(modKVR) %
+                                        QStringLiteral(" (") % code.mid(3, 3) % QStringLiteral(" - ") %
+                                        variante % QStringLiteral(")"),
+                                    i});
+                break;
+            }
+        }
+    }
+    std::stable_sort(entradas.begin(), entradas.end(), [](const TEntrada &a, const TEntrada &b) {
+        const int semCaixa = a.texto.compare(b.texto, Qt::CaseInsensitive);
+        return semCaixa != 0 ? semCaixa < 0 : a.texto < b.texto;
+    });
+    for (const TEntrada &entrada : entradas)
+        cbbSistema->addItem(entrada.texto, entrada.linha);
+    cbbSistema->setCurrentIndex(-1);
+    cbbSistema->setFocus();
+}
+
+QString TfrmConfigMenu::CodigoSistema(int comboIndex) const
+{
+    if (comboIndex < 0 || comboIndex >= cbbSistema->count())
+        return QString();
+    bool ok = false;
+    const int linha = cbbSistema->itemData(comboIndex).toInt(&ok);
+    if (!ok || linha < 0 || linha >= FSistemas.size())
+        return QString();
+    return FSistemas.at(linha).section(u'=', 0, 0);
+}
+
+void TfrmConfigMenu::FormClose(TCloseAction &action)
+{
+    if (FModificado) {
+        switch (ConfirmaSimNaoCancela(msgPadrao->Msg(QStringLiteral("ConfirmClose")), this)) {
+        case TResposta::Sim:
+            tbtSalvarClick();
+            break;
+        case TResposta::Nao:
+            break;
+        default:
+            action = TCloseAction::caNone;
+            return;
+        }
+    }
+    if (!FSalvou)
+        return;
+    if (auto *host = qobject_cast<TfrmPForm00000Bpl *>(HostMainForm()))
+        host->LoadMenus();
+}
+
+void TfrmConfigMenu::FormDestroy()
+{
+    FSistemas.clear();
+    SetUnloadBPL(&staticMetaObject, this);
+}
+
+void TfrmConfigMenu::netConfigMenuBeforeConnect()
+{
+    netConfigMenu->setHost(WebURL());
+    netConfigMenu->setPort(WebPort());
+    netConfigMenu->setToken(qApp->property(PropriedadeTokenServidor).toString());
+}
+
+int TfrmConfigMenu::LarguraPadraoAtual() const
+{
+    // A tree that the splitter has collapsed keeps its last geometry: the splitter knows better.
+    return tvwPadrao->isVisible() ? splPadrao->sizes().value(1) : 0;
+}
+
+void TfrmConfigMenu::sbtEsconderPadraoClick()
+{
+    const QList<int> tamanhos = splPadrao->sizes();
+    const int total = tamanhos.value(0) + tamanhos.value(1);
+    const int largura = LarguraPadraoAtual() != 0 ? 0 : tvwConfigMenu->width() / 2;
+    splPadrao->setSizes({total - largura, largura});
+}
+
+bool TfrmConfigMenu::ComandoRecusado(unsigned int command)
+{
+    const unsigned int comando = command & 0xFFF0u;
+    return comando == ScSize || comando == ScMove;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolkit events that carry the handlers above
+
+void TfrmConfigMenu::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (splPadrao->sizes().value(1) != LarguraPadrao) {
+        const int total = splPadrao->sizes().value(0) + splPadrao->sizes().value(1);
+        splPadrao->setSizes({total - LarguraPadrao, LarguraPadrao});
+    }
+    FormShow();
+    QTimer::singleShot(0, this, &TfrmConfigMenu::FixaJanela);
+}
+
+void TfrmConfigMenu::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (FLacoModal && !event->spontaneous())
+        FLacoModal->quit();
+}
+
+void TfrmConfigMenu::closeEvent(QCloseEvent *event)
+{
+    TCloseAction action = TCloseAction::caHide;
+    FormClose(action);
+    if (action == TCloseAction::caNone)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void TfrmConfigMenu::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager may move a window by other means than a system command: put it back.
+    if (!FPosicaoDefinida || FMovendo || pos() == FPosicaoFixa)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        FMovendo = true;
+        move(FPosicaoFixa);
+        FMovendo = false;
+    });
+}
+
+bool TfrmConfigMenu::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+#ifdef Q_OS_WIN
+    if (eventType == "windows_generic_MSG") {
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->message == WM_SYSCOMMAND && ComandoRecusado(static_cast<unsigned int>(msg->wParam))) {
+            *result = 0;
+            return true;
+        }
+    }
+#endif
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
+bool TfrmConfigMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == panSeparador && event->type() == QEvent::MouseButtonDblClick) {
+        sbtEsconderPadraoClick();
+        return true;
+    }
+    if (watched == lblHabGrupo &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        if (QWidget *entrada = lblHabGrupo->parentWidget())
+            entrada->setVisible(event->type() == QEvent::ShowToParent);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmConfigMenu::onFocusChanged(QWidget *old, QWidget *now)
+{
+    const bool estava = dentroDe(old, panFiltro);
+    const bool esta = dentroDe(now, panFiltro);
+    if (!estava && esta)
+        panFiltroEnter();
+    else if (estava && !esta && dentroDe(now, this))
+        panFiltroExit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TfrmConfigMenu::panFiltroEnter() {}
+
+void TfrmConfigMenu::panFiltroExit() {}
+
+void TfrmConfigMenu::tbtIncluirClick() {}
+
+void TfrmConfigMenu::tbtAlterarClick() {}
+
+void TfrmConfigMenu::tbtExcluirClick() {}
+
+void TfrmConfigMenu::sbtResetPadraoClick()
+{
+    QWidget *widget = tobSeparador->widgetForAction(tbtResetPadrao);
+    if (!widget)
+        return;
+    ppmLoadOpc->popup(widget->mapToGlobal(QPoint(0, widget->height())));
+}
+
+void TfrmConfigMenu::tbtImportarClick() {}
+
+void TfrmConfigMenu::tbtSalvarClick()
+{
+    // Which system is stored: the one being left while the change question's save runs.
+    const QString sistema = CodigoSistema(FSalvarAnterior ? FIndiceSistema : cbbSistema->currentIndex());
+    if (sistema.isEmpty())
+        return;
+    if (sistema == SiglaModulo(ModuloAtiv()))
+        FSalvou = true;
+}
+
+void TfrmConfigMenu::tbtLimpaMenuClick() {}
+
+void TfrmConfigMenu::tbtConfigMenuPLSClick() {}
+
+void TfrmConfigMenu::ppmHabilitaPopup() {}
+
+void TfrmConfigMenu::mnuHabilitadoClick() {}
+
+void TfrmConfigMenu::mnuOpcHabilClick() {}
+
+void TfrmConfigMenu::mnuOpcDesabilClick() {}
+
+void TfrmConfigMenu::mnuOpcHabTelaClick() {}
+
+void TfrmConfigMenu::btnConfirmaClick() {}
+
+void TfrmConfigMenu::btnCancelaClick() {}
+
+void TfrmConfigMenu::sbtPesqImageClick() {}
+
+void TfrmConfigMenu::sbtDelImageClick()
+{
+    imgItem->clear();
+}
+
+void TfrmConfigMenu::tvwConfigMenuChange() {}
+
+void TfrmConfigMenu::tvwConfigMenuDblClick() {}
+
+void TfrmConfigMenu::timExpandTimer() {}
+
+void TfrmConfigMenu::tobMenusModified()
+{
+    FModificado = true;
+    FPainelStatus0->setText(QStringLiteral("Modificado"));
+    tbtSalvar->setEnabled(true);
+}

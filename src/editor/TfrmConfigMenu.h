@@ -1,0 +1,256 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QEventLoop;
+class QFileDialog;
+class QFrame;
+class QKeySequenceEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSplitter;
+class QStandardItemModel;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class TClientDataSet;
+class TMessages;
+class TNetConnection;
+class TNewToolBar;
+
+// The host keeps the server's token here, on the application object, for the module's
+// connections: the host services give the end-point but not the token.
+inline constexpr const char *PropriedadeTokenServidor = "menucfgWebToken";
+
+// What the close handler may do with a close request.
+enum class TCloseAction
+{
+    caNone, // the editor stays open
+    caHide, // the modal editor hides, which ends its modal loop
+    caFree,
+    caMinimize,
+};
+
+// The menu configuration editor (screen GER50000): the configured menu of one operator or group
+// on the left, the default menu of the chosen system on the right, the preview menu bar on top.
+class TfrmConfigMenu final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *CodigoTela = "GER50000";
+    static constexpr int LarguraPadrao = 318; // width of the default tree at start
+
+    explicit TfrmConfigMenu(QWidget *parent = nullptr);
+    ~TfrmConfigMenu() override;
+
+    // The openers: create the editor for an operator or a group, show it modally and destroy it
+    // when its modal loop ends.
+    static void CriaMenuOperador(const QString &code, const QString &name);
+    static void CriaMenuGrupo(const QString &code, const QString &name);
+    // The part of the openers that comes before the modal show; tests show the editor themselves.
+    static std::unique_ptr<TfrmConfigMenu> Cria(QChar tipoOperGrup, const QString &code, const QString &name);
+
+    // Shows the editor modally; returns when it has been hidden (closed).
+    void ShowModal();
+
+    // The system code (the part before "=") of the system line that a combo entry addresses;
+    // empty for an index without an entry.
+    QString CodigoSistema(int comboIndex) const;
+
+    // State, for whoever has to look at it.
+    QChar TipoOperGrup() const { return FTipoOperGrup; }
+    QString CodOperGrup() const { return FCodOperGrup; }
+    const QStringList &Sistemas() const { return FSistemas; }
+    bool Modificado() const { return FModificado; }
+    bool Salvou() const { return FSalvou; }
+    int IndiceSistema() const { return FIndiceSistema; }
+    bool SaiuFiltro() const { return FSaiuFiltro; }
+    bool SalvarAnterior() const { return FSalvarAnterior; }
+    QString PainelStatus(int panel) const;
+    TNetConnection &Conexao() { return *netConfigMenu; }
+
+    // The language prefix of the system list: the translation file's name, as a whole and in any
+    // letter case, "ESP" or "ING"; anything else (an extension included) gives none.
+    static QString PrefixoIdioma(const QString &arquivoTraducao);
+
+    // The width of the default tree as the user sees it; 0 while it is hidden.
+    int LarguraPadraoAtual() const;
+
+    // The rule of the fixed window: true when the system command is one that the editor refuses
+    // (size and move); the window manager's command is then answered without being carried out.
+    static bool ComandoRecusado(unsigned int command);
+
+    // The close handler: receives the close action and may change it (kept off the slots, whose
+    // argument types the meta-object system would have to know).
+    void FormClose(TCloseAction &action);
+
+public Q_SLOTS:
+    // Frame and lifecycle.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void netConfigMenuBeforeConnect();
+    void sbtEsconderPadraoClick();
+
+    // Filter area.
+    void panFiltroEnter();
+    void panFiltroExit();
+
+    // Commands of the item tool bar, the separator strip and the popups.
+    void tbtIncluirClick();
+    void tbtAlterarClick();
+    void tbtExcluirClick();
+    void sbtResetPadraoClick();
+    void tbtImportarClick();
+    void tbtSalvarClick();
+    void tbtLimpaMenuClick();
+    void tbtConfigMenuPLSClick();
+    void ppmHabilitaPopup();
+    void mnuHabilitadoClick();
+    void mnuOpcHabilClick();
+    void mnuOpcDesabilClick();
+    void mnuOpcHabTelaClick();
+
+    // Properties panel.
+    void btnConfirmaClick();
+    void btnCancelaClick();
+    void sbtPesqImageClick();
+    void sbtDelImageClick();
+
+    // Trees, timer, availability and the modification mark.
+    void tvwConfigMenuChange();
+    void tvwConfigMenuDblClick();
+    void timExpandTimer();
+    void tobMenusModified();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    void CriaTela();
+    QWidget *CriaFiltro();
+    QWidget *CriaLadoEsquerdo();
+    QToolBar *CriaBarraItem();
+    QWidget *CriaLegenda();
+    QFrame *CriaSeparador();
+    QFrame *CriaPropriedades();
+    void CriaStatus();
+    void CriaNaoVisuais();
+    void PosicionaSobreAreaDeTrabalho();
+    void FixaJanela();
+    QString BuscaSistemas(const QString &prefixo);
+    void PreencheSistemas(const QString &resposta);
+    void onFocusChanged(QWidget *old, QWidget *now);
+
+    // State.
+    QChar FTipoOperGrup;
+    QString FCodOperGrup;
+    QStringList FSistemas;
+    bool FModificado = false;
+    bool FSalvou = false;
+    int FIndiceSistema = 0;
+    bool FSaiuFiltro = false;
+    bool FSalvarAnterior = false;
+    bool FIncluindo = false;
+    bool FAlterando = false;
+    bool FArrastando = false;
+    bool FComoFilho = false;
+    double FHoraSobre = 0;
+
+    // Where the editor stays: it covers the host's work area and is not moved.
+    QPoint FPosicaoFixa;
+    bool FPosicaoDefinida = false;
+    bool FMovendo = false;
+    QEventLoop *FLacoModal = nullptr;
+
+public:
+    // Components, named as the system names them.
+    TMessages *msgPadrao = nullptr;
+    QFrame *panFiltro = nullptr;
+    QLabel *lblOperGrup = nullptr;
+    QLabel *lblValOperGrup = nullptr;
+    QLabel *lblSistema = nullptr;
+    QComboBox *cbbSistema = nullptr;
+    QSplitter *splPadrao = nullptr;
+    QTreeView *tvwConfigMenu = nullptr;
+    QTreeView *tvwPadrao = nullptr;
+    QFrame *panLegenda = nullptr;
+    QLabel *lblHabGrupo = nullptr;
+    QToolBar *tobItem = nullptr;
+    QAction *tbtIncluir = nullptr;
+    QAction *tbtAlterar = nullptr;
+    QAction *tbtExcluir = nullptr;
+    QFrame *panSeparador = nullptr;
+    QToolBar *tobSeparador = nullptr;
+    QAction *tbtResetPadrao = nullptr;
+    QAction *tbtImportar = nullptr;
+    QAction *tbtSalvar = nullptr;
+    QAction *tbtLimpaMenu = nullptr;
+    QAction *tbtConfigMenuPLS = nullptr;
+    QToolButton *sbtEsconderPadrao = nullptr;
+    QFrame *panItemProp = nullptr;
+    QLabel *lblTipoMenu = nullptr;
+    QLineEdit *edtTipoMenu = nullptr;
+    QComboBox *cbbTipoMenu = nullptr;
+    QLabel *lblDescricao = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLabel *lblCodigoTela = nullptr;
+    QLineEdit *edtCodBPL = nullptr;
+    QLabel *lblAtalho = nullptr;
+    QKeySequenceEdit *htkAtalho = nullptr;
+    QLabel *lblImagem = nullptr;
+    QLabel *imgItem = nullptr;
+    QToolButton *sbtPesqImage = nullptr;
+    QToolButton *sbtDelImage = nullptr;
+    QCheckBox *ckbGrupo = nullptr;
+    QCheckBox *ckbCreateChild = nullptr;
+    QLabel *lblCreateChild = nullptr;
+    QPushButton *btnConfirma = nullptr;
+    QPushButton *btnCancela = nullptr;
+    QStatusBar *stbStatus = nullptr;
+    QLabel *lblCodTela = nullptr;
+    QMenuBar *mnuMenus = nullptr;
+    TNewToolBar *tobMenus = nullptr;
+    QMenu *ppmHabilita = nullptr;
+    QAction *mnuHabilitado = nullptr;
+    QAction *mnuSep = nullptr;
+    QAction *mnuInclusao = nullptr;
+    QAction *mnuAlteracao = nullptr;
+    QAction *mnuExclusao = nullptr;
+    QMenu *ppmLoadOpc = nullptr;
+    QAction *mnuOpcHabil = nullptr;
+    QAction *mnuOpcDesabil = nullptr;
+    QAction *mnuOpcHabTela = nullptr;
+    QTimer *timExpand = nullptr;
+    QFileDialog *opdImagem = nullptr;
+    std::unique_ptr<TNetConnection> netConfigMenu;
+    std::unique_ptr<TClientDataSet> cdsConfigPadrao;
+    std::unique_ptr<TClientDataSet> cdsConfigMenu;
+    std::unique_ptr<TClientDataSet> cdsMenuOper;
+    std::unique_ptr<TClientDataSet> cdsMenuGrupOp;
+    std::unique_ptr<TClientDataSet> cdsConfigGrupo;
+    std::unique_ptr<TClientDataSet> cdsConfigMenuTeste;
+
+private:
+    QLabel *FPainelStatus0 = nullptr;
+    QLabel *FPainelStatus1 = nullptr;
+    QStandardItemModel *FModeloConfig = nullptr;
+    QStandardItemModel *FModeloPadrao = nullptr;
+};

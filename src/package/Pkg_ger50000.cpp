@@ -1,0 +1,64 @@
+#include "IniProcParametros.h"
+#include "ModuloEntrada.h"
+#include "TfrmConfigMenu.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// What the module tells the host about itself while it is in memory.
+struct TRegistroModulo
+{
+    static QString classe() { return QString::fromLatin1(TfrmConfigMenu::staticMetaObject.className()); }
+
+    TRegistroModulo()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QStringList modulos = app->property(PropriedadeModulosCarregados).toStringList();
+            if (!modulos.contains(classe()))
+                modulos.append(classe());
+            app->setProperty(PropriedadeModulosCarregados, modulos);
+        }
+    }
+
+    ~TRegistroModulo()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QStringList modulos = app->property(PropriedadeModulosCarregados).toStringList();
+            modulos.removeAll(classe());
+            app->setProperty(PropriedadeModulosCarregados, modulos);
+        }
+    }
+};
+
+const TRegistroModulo registro;
+
+} // namespace
+
+extern "C" {
+
+MENUCFG_PACKAGE_EXPORT bool IniProc(const QVariant *Params, QString *Erro)
+{
+    const std::optional<TIniProcParametros> parametros =
+        LeParametrosIniProc(Params ? *Params : QVariant(), Erro);
+    if (!parametros)
+        return false;
+    if (parametros->operador)
+        TfrmConfigMenu::CriaMenuOperador(parametros->codigo, parametros->nome);
+    else
+        TfrmConfigMenu::CriaMenuGrupo(parametros->codigo, parametros->nome);
+    return true;
+}
+
+MENUCFG_PACKAGE_EXPORT void CriaMenuOperador(const QString *code, const QString *name)
+{
+    TfrmConfigMenu::CriaMenuOperador(code ? *code : QString(), name ? *name : QString());
+}
+
+MENUCFG_PACKAGE_EXPORT void CriaMenuGrupo(const QString *code, const QString *name)
+{
+    TfrmConfigMenu::CriaMenuGrupo(code ? *code : QString(), name ? *name : QString());
+}
+
+} // extern "C"
