@@ -1,0 +1,614 @@
+#include "TConfigMenuModel.h"
+
+#include "EMenuError.h"
+#include "TClientDataSet.h"
+#include "TToolControl.h"
+#include "TipoMenu.h"
+
+#include <QHash>
+#include <array>
+#include <utility>
+
+namespace {
+
+const QString cdMenuItem = QStringLiteral("CDMENUITEM");
+
+// Keeps a tree's observer to one reset for a whole load, whatever way the load ends.
+class TAtualizacao
+{
+public:
+    explicit TAtualizacao(TMenuTree &tree) : m_tree(tree) { m_tree.BeginUpdate(); }
+    ~TAtualizacao() { m_tree.EndUpdate(); }
+    TAtualizacao(const TAtualizacao &) = delete;
+    TAtualizacao &operator=(const TAtualizacao &) = delete;
+
+private:
+    TMenuTree &m_tree;
+};
+
+bool EhSeparador(const TMenuNode *node)
+{
+    return node->Data() && node->Data()->Caption == SeparadorCaption();
+}
+
+// A node without children has content when it opens a screen or is a command of the host.
+bool TemConteudoProprio(const TMenuNode *node)
+{
+    const TDadosMenu *dados = node->Data();
+    return dados && (!dados->Bpl.isEmpty() || TipoMenu::EhComando(dados->TipoMenu));
+}
+
+QString CaptionSemAceleradores(const TDadosMenu &dados)
+{
+    QString caption = dados.Caption;
+    return caption.remove(QLatin1Char('&'));
+}
+
+// The columns of a menu dataset, found once for the whole load.
+struct TCamposMenu
+{
+    explicit TCamposMenu(TClientDataSet &dataset)
+        : codigo(dataset.fieldByName(cdMenuItem)), caption(dataset.fieldByName(QStringLiteral("DSCAPTION"))),
+          bpl(dataset.fieldByName(QStringLiteral("DSBPL"))),
+          tipo(dataset.fieldByName(QStringLiteral("NRTIPOMENU"))),
+          atalho(dataset.fieldByName(QStringLiteral("NRATALHO"))),
+          grupo(dataset.fieldByName(QStringLiteral("NRGRUPO"))),
+          nivel(dataset.fieldByName(QStringLiteral("NRNIVEL"))),
+          imagem(dataset.fieldByName(QStringLiteral("FGIMAGEM")))
+    {
+    }
+    TField codigo, caption, bpl, tipo, atalho, grupo, nivel, imagem;
+};
+
+} // namespace
+
+// Makes the group grants an index for the length of one load.
+class TConfigMenuModel::TConcessoesDaCarga
+{
+public:
+    explicit TConcessoesDaCarga(TConfigMenuModel &model) : m_model(model)
+    {
+        m_model.m_carregando = true;
+        m_model.m_concessoes.reset();
+        m_model.m_imagensLidas.clear();
+    }
+    ~TConcessoesDaCarga()
+    {
+        m_model.m_carregando = false;
+        m_model.m_concessoes.reset();
+        m_model.m_imagensLidas.clear();
+    }
+    TConcessoesDaCarga(const TConcessoesDaCarga &) = delete;
+    TConcessoesDaCarga &operator=(const TConcessoesDaCarga &) = delete;
+
+private:
+    TConfigMenuModel &m_model;
+};
+
+struct TConfigMenuModel::TCamposGravacao
+{
+    explicit TCamposGravacao(TClientDataSet &dataset)
+        : dataset(dataset), campos{dataset.fields(0), dataset.fields(1), dataset.fields(2), dataset.fields(3),
+                                   dataset.fields(4), dataset.fields(5), dataset.fields(6), dataset.fields(7),
+                                   dataset.fields(8), dataset.fields(9), dataset.fields(10)}
+    {
+    }
+    TClientDataSet &dataset;
+    std::array<TField, 11> campos;
+    QHash<int, QByteArray> bitmaps; // each image is encoded once per save
+};
+
+TConfigMenuModel::TConfigMenuModel(IMenuMirror &mnuMenus, IToolBarMirror &tobMenus)
+    : m_mnuMenus(mnuMenus), m_tobMenus(tobMenus)
+{
+}
+
+bool TConfigMenuModel::EhLinhaEspecial(const QString &codigo, const QString &caption)
+{
+    if (codigo.startsWith(QLatin1String("SEP")) || codigo.startsWith(QLatin1String("XXX")) ||
+        codigo == QLatin1String("VERSAO"))
+        return true;
+    return caption.size() == 8 && caption.at(1) == QLatin1Char('.') && caption.at(4) == QLatin1Char('.');
+}
+
+void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool MontaMenu, bool ValidaGrupo)
+{
+    m_mnuMenus.SetImages(nullptr);
+    ClearTree(tree, MontaMenu);
+    TConcessoesDaCarga concessoes(*this);
+    {
+        TAtualizacao atualizacao(tree);
+        dataset.setIndexFieldNames(cdMenuItem);
+        TCamposMenu campos(dataset);
+        const bool validaGrupo = ValidaGrupo && TemConcessoesGrupo();
+        const bool operador = m_contexto.FTipoOperGrup == QLatin1String("O");
+        TMenuNode *atual = nullptr;
+        for (dataset.first(); !dataset.eof(); dataset.next()) {
+            const QString codigo = campos.codigo.asString();
+            const QString caption = campos.caption.asString();
+            if (EhLinhaEspecial(codigo, caption)) {
+                if (codigo.startsWith(QLatin1String("XXX")))
+                    MarcaItemPadrao(codigo.mid(4));
+                continue;
+            }
+
+            auto dados = std::make_unique<TDadosMenu>();
+            dados->Codigo = codigo;
+            if (caption.startsWith(MarcaCaptionPropria)) {
+                // The marker is taken off before the cut, so an own caption of full length
+                // keeps its last character.
+                dados->Caption = caption.mid(1);
+            } else {
+                dados->Caption = caption;
+                dados->CaptionPadrao = caption;
+            }
+            dados->Bpl = campos.bpl.asString();
+            dados->TipoMenu = campos.tipo.asInteger();
+            if (validaGrupo && !dados->Bpl.isEmpty() && !GrupoConcede(dados->Bpl))
+                dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+            dados->Atalho = quint16(campos.atalho.asInteger() & 0xffff);
+            dados->Grupo = campos.grupo.asInteger();
+            const QString texto = TextoDoNo(*dados);
+            const bool temBpl = !dados->Bpl.isEmpty();
+
+            // Levels nest one step at a time; a level above the top (negative) counts as the top.
+            const int nivel = campos.nivel.asInteger();
+            if (!atual || nivel > atual->Level()) {
+                atual = tree.AddChild(atual, std::move(dados), texto);
+            } else {
+                while (nivel < atual->Level() && atual->Parent())
+                    atual = atual->Parent();
+                atual = tree.Add(atual, std::move(dados), texto);
+            }
+
+            if (operador && temBpl)
+                CanBeChanged(atual);
+            if (!campos.imagem.isNull())
+                atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
+            atual->SetStateIndex(IndiceEstado(*atual->Data()));
+        }
+
+        RemoveItensVazios(tree);
+        if (MontaMenu) {
+            // Preview entries are made once the pruning has settled which nodes stay, so that
+            // it never has to take entries out of the middle of a menu.
+            for (TMenuNode *node : tree.Nodes())
+                CriaItemMenu(node);
+            AjustaMenuVisivel(tree);
+            MontaBarraBotoes(tree, dataset);
+            m_tobMenus.RefreshButtons();
+        }
+    }
+    if (MontaMenu)
+        m_mnuMenus.SetImages(&m_imlImagens);
+    if (!tree.IsEmpty())
+        tree.Select(tree.GetFirstNode());
+}
+
+int TConfigMenuModel::AdicionaImagem(const QByteArray &bitmap, const QString &codigo)
+{
+    auto lida = m_imagensLidas.constFind(bitmap);
+    if (lida == m_imagensLidas.constEnd()) {
+        const QImage imagem = TImageList::LoadBitmap(bitmap);
+        if (imagem.isNull())
+            throw EMenuError(QStringLiteral("A imagem do item %1 do menu não é um bitmap válido; o menu não "
+                                            "foi carregado por inteiro.")
+                                 .arg(codigo));
+        lida = m_imagensLidas.insert(bitmap, imagem);
+    }
+    return m_imlImagens.AddMasked(*lida, TImageList::TransparentColor(*lida));
+}
+
+void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
+{
+    TAtualizacao atualizacao(tree);
+    const auto &nodes = tree.Nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        TDadosMenu *dados = (*it)->Data();
+        if (!dados)
+            continue;
+        if (dados->MenuItem)
+            m_mnuMenus.DestroyEntry(std::exchange(dados->MenuItem, nullptr));
+        TToolControl *botao = std::exchange(dados->Botao, nullptr);
+        if (botao && !LimpaBotoes) // otherwise the Clear below takes it with all the others
+            m_tobMenus.DestroyButton(botao);
+    }
+    if (LimpaBotoes) {
+        m_tobMenus.Clear();
+        m_tobMenus.SetVisible(false);
+    }
+    tree.Clear();
+}
+
+void TConfigMenuModel::MarcaItemPadrao(const QString &bpl)
+{
+    if (bpl.isEmpty()) // a mark without a screen code names no item
+        return;
+    TMenuNode *node = m_tvwPadrao.FindByBpl(bpl);
+    if (!node)
+        return;
+    node->Data()->TipoMenu = TipoMenu::Complemento(node->Data()->TipoMenu);
+    node->Changed();
+    node->MakeVisible();
+}
+
+void TConfigMenuModel::RemoveItensVazios(TMenuTree &tree)
+{
+    TAtualizacao atualizacao(tree);
+    std::vector<bool> remover(std::size_t(tree.TopLevelCount()), false);
+    for (int i = tree.TopLevelCount() - 1; i >= 0; --i) {
+        TMenuNode *node = tree.TopLevel(i);
+        if (!node->Data() || TipoMenu::EhComando(node->Data()->TipoMenu))
+            continue;
+        if (!PodaNo(tree, node) && !EhSeparador(node))
+            remover[std::size_t(i)] = true;
+    }
+    RemoveFilhos(tree, nullptr, remover);
+}
+
+// The pruning step on a node and its subtree, children before their parent and each list of
+// children from the last to the first; answers whether the node has content. Deleted children
+// are taken out of their parent in one pass, so that a large submenu is pruned in linear time.
+bool TConfigMenuModel::PodaNo(TMenuTree &tree, TMenuNode *inicio)
+{
+    struct Quadro
+    {
+        TMenuNode *node;
+        int proximo; // next child to examine, counting down
+        bool conteudo;
+        std::vector<bool> remover;
+    };
+    auto quadro = [](TMenuNode *node) {
+        return Quadro{node, node->Count() - 1, false, std::vector<bool>(std::size_t(node->Count()), false)};
+    };
+
+    std::vector<Quadro> pilha;
+    pilha.push_back(quadro(inicio));
+    bool resultado = false;
+    while (!pilha.empty()) {
+        if (pilha.back().proximo >= 0) {
+            TMenuNode *filho = pilha.back().node->Item(pilha.back().proximo);
+            pilha.push_back(quadro(filho));
+            continue;
+        }
+
+        Quadro atual = std::move(pilha.back());
+        pilha.pop_back();
+        bool conteudo = TemConteudoProprio(atual.node);
+        if (atual.node->HasChildren()) {
+            conteudo = atual.conteudo;
+            // Separators at the start or the end of the submenu, or next to another one, go:
+            // examined from the last to the first, against the children still there.
+            const auto &remover = atual.remover;
+            std::vector<int> ficam;
+            for (int i = 0; i < atual.node->Count(); ++i)
+                if (!remover[std::size_t(i)])
+                    ficam.push_back(i);
+            int seguinte = -1;
+            for (int k = int(ficam.size()) - 1; k >= 0; --k) {
+                const int i = ficam[std::size_t(k)];
+                if (EhSeparador(atual.node->Item(i))) {
+                    const bool ultimo = seguinte < 0;
+                    const bool juntoAoSeguinte = !ultimo && EhSeparador(atual.node->Item(seguinte));
+                    const bool primeiro = k == 0;
+                    const bool juntoAoAnterior =
+                        !primeiro && EhSeparador(atual.node->Item(ficam[std::size_t(k - 1)]));
+                    if (ultimo || juntoAoSeguinte || primeiro || juntoAoAnterior) {
+                        atual.remover[std::size_t(i)] = true;
+                        continue;
+                    }
+                }
+                seguinte = i;
+            }
+            RemoveFilhos(tree, atual.node, atual.remover);
+        }
+
+        if (pilha.empty()) {
+            resultado = conteudo;
+            break;
+        }
+        Quadro &pai = pilha.back();
+        pai.conteudo = pai.conteudo || conteudo;
+        if (!conteudo && !EhSeparador(atual.node))
+            pai.remover[std::size_t(pai.proximo)] = true;
+        --pai.proximo;
+    }
+    return resultado;
+}
+
+void TConfigMenuModel::RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const std::vector<bool> &remover)
+{
+    bool algum = false;
+    for (std::size_t i = 0; i < remover.size(); ++i) {
+        if (!remover[i])
+            continue;
+        algum = true;
+        LiberaEspelhos(tree, parent ? parent->Item(int(i)) : tree.TopLevel(int(i)));
+    }
+    if (algum)
+        tree.DeleteChildren(parent, remover);
+}
+
+void TConfigMenuModel::LiberaEspelhos(TMenuTree &tree, TMenuNode *node)
+{
+    tree.ForEachPostOrderReverse(node, [this](TMenuNode *current) {
+        TDadosMenu *dados = current->Data();
+        if (!dados)
+            return;
+        if (dados->MenuItem)
+            m_mnuMenus.DestroyEntry(std::exchange(dados->MenuItem, nullptr));
+        if (dados->Botao)
+            m_tobMenus.DestroyButton(std::exchange(dados->Botao, nullptr));
+    });
+}
+
+void TConfigMenuModel::LiberaNo(TMenuNode *node)
+{
+    if (!node)
+        return;
+    TMenuTree &tree = *node->Owner();
+    LiberaEspelhos(tree, node);
+    tree.Delete(node);
+}
+
+void TConfigMenuModel::AjustaMenuVisivel()
+{
+    AjustaMenuVisivel(m_tvwConfigMenu);
+}
+
+void TConfigMenuModel::AjustaMenuVisivel(TMenuTree &tree)
+{
+    // Children come before their parent when the pre-order list is walked backwards.
+    const auto &nodes = tree.Nodes();
+    std::vector<char> conteudo(nodes.size(), 0);
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        TMenuNode *node = nodes[i];
+        bool tem = false;
+        if (!node->HasChildren()) {
+            tem = TemConteudoProprio(node);
+        } else {
+            for (int c = 0; c < node->Count() && !tem; ++c)
+                tem = conteudo[std::size_t(node->Item(c)->AbsoluteIndex())] != 0;
+        }
+        conteudo[i] = tem;
+        const TDadosMenu *dados = node->Data();
+        if (!dados || !dados->MenuItem)
+            continue;
+        const bool visivel = (tem || dados->Caption == SeparadorCaption()) && !Oculto(*dados);
+        m_mnuMenus.SetVisible(dados->MenuItem, visivel);
+    }
+}
+
+void TConfigMenuModel::MontaBarraBotoes(TMenuTree &tree, TClientDataSet &dataset)
+{
+    // Equal positions keep the order of their item codes.
+    dataset.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT;CDMENUITEM"));
+    TField codigo = dataset.fieldByName(cdMenuItem);
+    TField posicao = dataset.fieldByName(QStringLiteral("NRBUTTONLEFT"));
+    for (dataset.first(); !dataset.eof(); dataset.next()) {
+        if (posicao.isNull())
+            continue;
+        const QString item = codigo.asString();
+        if (item.startsWith(QLatin1String("SEP"))) {
+            m_tobMenus.AddSeparator();
+            continue;
+        }
+        TMenuNode *node = tree.FindByCodigo(item);
+        if (!node || node->Data()->Botao) // a second row for the same item adds no second button
+            continue;
+        TDadosMenu *dados = node->Data();
+        dados->Botao = m_tobMenus.AddButton(node->ImageIndex(), node->AbsoluteIndex());
+        m_tobMenus.SetButtonVisible(dados->Botao, !Oculto(*dados));
+    }
+    m_tobMenus.SetVisible(true);
+}
+
+bool TConfigMenuModel::TemConcessoesGrupo() const
+{
+    const TClientDataSet *grupo = m_contexto.cdsConfigGrupo;
+    return grupo && grupo->active() && grupo->recordCount() > 0;
+}
+
+QSet<QString> TConfigMenuModel::LeConcessoes() const
+{
+    TClientDataSet &grupo = *m_contexto.cdsConfigGrupo;
+    QSet<QString> concessoes;
+    const int posicao = grupo.recNo();
+    TField bpl = grupo.fieldByName(QStringLiteral("DSBPL"));
+    for (grupo.first(); !grupo.eof(); grupo.next())
+        concessoes.insert(bpl.asString().toCaseFolded());
+    if (posicao > 0)
+        grupo.setRecNo(posicao);
+    return concessoes;
+}
+
+bool TConfigMenuModel::GrupoConcede(const QString &bpl)
+{
+    if (!TemConcessoesGrupo())
+        return false;
+    if (m_carregando) {
+        if (!m_concessoes)
+            m_concessoes = LeConcessoes();
+        return m_concessoes->contains(bpl.toCaseFolded());
+    }
+    return LeConcessoes().contains(bpl.toCaseFolded());
+}
+
+void TConfigMenuModel::CanBeChanged(TMenuNode *node)
+{
+    if (!node || !node->Data() || node->Data()->Bpl.isEmpty() || !TemConcessoesGrupo())
+        return;
+    if (!GrupoConcede(node->Data()->Bpl))
+        return;
+    for (TMenuNode *atual = node; atual && atual->Data(); atual = atual->Parent()) {
+        TDadosMenu *dados = atual->Data();
+        dados->Proprio = false;
+        if (dados->TipoMenu < 0) {
+            atual->SetStateIndex(-1);
+            if (dados->MenuItem)
+                m_mnuMenus.SetVisible(dados->MenuItem, true);
+        }
+        atual->Changed();
+    }
+}
+
+void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
+{
+    TDadosMenu *dados = node ? node->Data() : nullptr;
+    if (!dados)
+        return;
+    if (!dados->MenuItem)
+        dados->MenuItem = m_mnuMenus.CreateEntry();
+    AtualizaItemMenu(node);
+    PosicionaItemMenu(node);
+}
+
+void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)
+{
+    TDadosMenu *dados = node ? node->Data() : nullptr;
+    if (!dados || !dados->MenuItem)
+        return;
+    TPreviewAttributes atributos;
+    atributos.caption = dados->Caption;
+    atributos.shortcut = dados->Atalho;
+    atributos.groupIndex = dados->Grupo & 0xff;
+    atributos.imageIndex = node->ImageIndex();
+    atributos.hint = dados->Bpl;
+    atributos.checked = TipoMenu::TemMarca(dados->TipoMenu);
+    m_mnuMenus.SetAttributes(dados->MenuItem, atributos);
+    m_mnuMenus.SetVisible(dados->MenuItem, !Oculto(*dados));
+}
+
+void TConfigMenuModel::PosicionaItemMenu(TMenuNode *node)
+{
+    TDadosMenu *dados = node ? node->Data() : nullptr;
+    if (!dados || !dados->MenuItem)
+        return;
+    TMenuNode *pai = node->Parent();
+    TPreviewEntry *entradaPai = pai && pai->Data() ? pai->Data()->MenuItem : nullptr;
+    const bool jaNoLugar = dados->MenuItem->Attached() && dados->MenuItem->Parent() == entradaPai;
+    if (!jaNoLugar)
+        m_mnuMenus.AddEntry(entradaPai, dados->MenuItem);
+    m_mnuMenus.SetMenuIndex(dados->MenuItem, node->Index());
+}
+
+int TConfigMenuModel::LarguraCodigo(int quantidadeFilhos)
+{
+    // Two digits as always while they suffice; more for every child of a larger parent, so
+    // that the codes of siblings keep one width and their text order stays their tree order.
+    int largura = 2;
+    for (qint64 limite = 100; quantidadeFilhos >= limite; limite *= 10)
+        ++largura;
+    return largura;
+}
+
+void TConfigMenuModel::ValidaCodigos(TClientDataSet &dataset)
+{
+    const int limite = dataset.fields(2).size();
+    if (limite <= 0)
+        return;
+    TMenuTree &tree = m_tvwConfigMenu;
+    const auto &nodes = tree.Nodes();
+    std::vector<int> tamanho(nodes.size(), 0);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        TMenuNode *node = nodes[i];
+        TMenuNode *pai = node->Parent();
+        const int irmaos = pai ? pai->Count() : tree.TopLevelCount();
+        const int base = pai ? tamanho[std::size_t(pai->AbsoluteIndex())] + 1 : 0;
+        tamanho[i] = base + LarguraCodigo(irmaos);
+        if (tamanho[i] <= limite)
+            continue;
+        const QString caption = node->Data() ? CaptionSemAceleradores(*node->Data()) : node->Text();
+        throw EMenuError(
+            QStringLiteral("O menu não foi salvo: o item \"%1\" está no nível %2 e o código dele "
+                           "teria %3 caracteres, mas a coluna de códigos guarda no máximo %4. "
+                           "Leve esse item para um nível mais acima e salve de novo.")
+                .arg(caption)
+                .arg(node->Level() + 1)
+                .arg(tamanho[i])
+                .arg(limite));
+    }
+}
+
+void TConfigMenuModel::SaveToCDS(TClientDataSet &dataset)
+{
+    if (m_tvwConfigMenu.IsEmpty())
+        return;
+    ValidaCodigos(dataset);
+    TCamposGravacao campos(dataset);
+    for (int i = 0; i < m_tvwConfigMenu.TopLevelCount(); ++i)
+        GravaNo(campos, m_tvwConfigMenu.TopLevel(i), QString());
+    GravaSeparadores(campos);
+}
+
+// Writes a node and then its whole subtree in pre-order, each with a fresh item code.
+void TConfigMenuModel::GravaNo(TCamposGravacao &campos, TMenuNode *node, const QString &codigoPai)
+{
+    auto &f = campos.campos;
+    const TDadosMenu vazio;
+    std::vector<std::pair<TMenuNode *, QString>> pilha{{node, codigoPai}};
+    while (!pilha.empty()) {
+        auto [atual, pai] = std::move(pilha.back());
+        pilha.pop_back();
+        const int irmaos = atual->Parent() ? atual->Parent()->Count() : m_tvwConfigMenu.TopLevelCount();
+        const QString numero = CompletaZeros(QString::number(atual->Index() + 1), LarguraCodigo(irmaos));
+        const QString codigo = pai.isEmpty() ? numero : pai + QLatin1Char('.') + numero;
+
+        const TDadosMenu &dados = atual->Data() ? *atual->Data() : vazio;
+        campos.dataset.append();
+        f[0].setString(m_contexto.FCodOperGrup);
+        f[1].setString(m_contexto.Sistema);
+        f[2].setString(codigo);
+        if (dados.Caption.text() != dados.CaptionPadrao.text() || dados.Bpl.isEmpty())
+            f[3].setString(dados.Caption);
+        if (!dados.Bpl.isEmpty())
+            f[4].setString(dados.Bpl);
+        f[5].setInteger(dados.TipoMenu);
+        f[6].setInteger(int(dados.Atalho));
+        f[7].setInteger(atual->Level());
+        if (dados.Botao)
+            f[8].setInteger(m_tobMenus.GetPosIndex(dados.Botao));
+        f[9].setInteger(dados.Grupo);
+        const int imagem = atual->ImageIndex();
+        if (imagem != -1 && m_imlImagens.IsValidIndex(imagem)) {
+            auto bitmap = campos.bitmaps.constFind(imagem);
+            if (bitmap == campos.bitmaps.constEnd())
+                bitmap = campos.bitmaps.insert(imagem, m_imlImagens.BitmapBytes(imagem));
+            f[10].setBitmap(*bitmap);
+        }
+        campos.dataset.post();
+
+        for (int c = atual->Count() - 1; c >= 0; --c)
+            pilha.emplace_back(atual->Item(c), codigo);
+    }
+}
+
+void TConfigMenuModel::GravaSeparadores(TCamposGravacao &campos)
+{
+    auto &f = campos.campos;
+    for (int i = 0; i < m_tobMenus.ControlCount(); ++i) {
+        const TToolControl *controle = m_tobMenus.Controls(i);
+        if (!controle->IsSeparator())
+            continue;
+        campos.dataset.append();
+        f[0].setString(m_contexto.FCodOperGrup);
+        f[1].setString(m_contexto.Sistema);
+        f[2].setString(QStringLiteral("SEP") + QString::number(i));
+        f[8].setInteger(m_tobMenus.GetPosIndex(controle));
+        campos.dataset.post();
+    }
+}
+
+QString CompletaZeros(const QString &texto, int largura)
+{
+    QString resultado = texto;
+    while (resultado.size() < largura)
+        resultado.prepend(QLatin1Char('0'));
+    return resultado;
+}
+
+void cdsConfigPadraoAfterOpen(TClientDataSet &cdsConfigPadrao, TClientDataSet *sender)
+{
+    Q_UNUSED(sender);
+    cdsConfigPadrao.setLogChanges(false);
+}

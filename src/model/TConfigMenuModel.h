@@ -1,0 +1,105 @@
+#pragma once
+
+#include "IMenuMirror.h"
+#include "IToolBarMirror.h"
+#include "TImageList.h"
+#include "TMenuTree.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+
+class TClientDataSet;
+
+// The editor's state that the model reads: who is configured, the system being written, and
+// the screens that the operator's groups grant.
+struct TContextoMenu
+{
+    QString FTipoOperGrup;                    // "O" while an operator is edited, "G" for a group
+    QString FCodOperGrup;                     // written in the first column of every row
+    QString Sistema;                          // system code written in the second column
+    TClientDataSet *cdsConfigGrupo = nullptr; // group grants (column DSBPL); null or empty: none
+};
+
+// The model side of the menu configuration editor: the default and configured trees, the
+// image list, and the routines that move menus between datasets, trees and their mirrors
+// (the preview menu and the menu toolbar).
+class TConfigMenuModel final
+{
+public:
+    TConfigMenuModel(IMenuMirror &mnuMenus, IToolBarMirror &tobMenus);
+    TConfigMenuModel(const TConfigMenuModel &) = delete;
+    TConfigMenuModel &operator=(const TConfigMenuModel &) = delete;
+
+    TMenuTree &tvwPadrao() { return m_tvwPadrao; }
+    TMenuTree &tvwConfigMenu() { return m_tvwConfigMenu; }
+    TImageList &imlImagens() { return m_imlImagens; }
+    IMenuMirror &mnuMenus() { return m_mnuMenus; }
+    IToolBarMirror &tobMenus() { return m_tobMenus; }
+    TContextoMenu &Contexto() { return m_contexto; }
+
+    // Dataset to tree. MontaMenu (the configured tree) also rebuilds the preview entries and
+    // the toolbar; ValidaGrupo loads disabled the screens that no group of the operator grants.
+    void LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool MontaMenu, bool ValidaGrupo);
+    void ClearTree(TMenuTree &tree, bool LimpaBotoes);
+    void MarcaItemPadrao(const QString &bpl);
+    void RemoveItensVazios(TMenuTree &tree);
+    void AjustaMenuVisivel();
+    void MontaBarraBotoes(TMenuTree &tree, TClientDataSet &dataset);
+
+    // Configured tree to a dataset laid out like cdsMenuOper / cdsMenuGrupOp. Refuses, before
+    // writing anything, a tree whose item codes would not fit the dataset's code column.
+    void SaveToCDS(TClientDataSet &dataset);
+
+    // The group rule: a node whose screen a group of the operator grants, and its ancestors,
+    // are no longer the operator's own.
+    void CanBeChanged(TMenuNode *node);
+    bool TemConcessoesGrupo() const;
+    bool GrupoConcede(const QString &bpl);
+
+    // Mirrors of single nodes, for the editing commands.
+    void CriaItemMenu(TMenuNode *node);      // creates (or reuses) the entry and places it
+    void AtualizaItemMenu(TMenuNode *node);  // entry's look and visibility from the record
+    void PosicionaItemMenu(TMenuNode *node); // entry below its parent's, at the node's index
+    // Deletes a node with its subtree, destroying their preview entries and buttons.
+    void LiberaNo(TMenuNode *node);
+
+    // An item hidden from the operator: disabled and not granted by a group.
+    static bool Oculto(const TDadosMenu &dados) { return dados.TipoMenu < 0 && dados.Proprio; }
+    static int IndiceEstado(const TDadosMenu &dados) { return Oculto(dados) ? 1 : -1; }
+    // Rows that make no node: toolbar separators, default-tree marks, version rows.
+    static bool EhLinhaEspecial(const QString &codigo, const QString &caption);
+    // Width of the number of each of a parent's children in their item codes.
+    static int LarguraCodigo(int quantidadeFilhos);
+
+private:
+    class TConcessoesDaCarga;
+    struct TCamposGravacao;
+    void AjustaMenuVisivel(TMenuTree &tree);
+    bool PodaNo(TMenuTree &tree, TMenuNode *inicio);
+    void RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const std::vector<bool> &remover);
+    void LiberaEspelhos(TMenuTree &tree, TMenuNode *node);
+    int AdicionaImagem(const QByteArray &bitmap, const QString &codigo);
+    void ValidaCodigos(TClientDataSet &dataset);
+    void GravaNo(TCamposGravacao &campos, TMenuNode *node, const QString &codigoPai);
+    void GravaSeparadores(TCamposGravacao &campos);
+    QSet<QString> LeConcessoes() const;
+
+    IMenuMirror &m_mnuMenus;
+    IToolBarMirror &m_tobMenus;
+    TMenuTree m_tvwPadrao;
+    TMenuTree m_tvwConfigMenu;
+    TImageList m_imlImagens;
+    TContextoMenu m_contexto;
+
+    // While a tree is loaded the grants are looked up in an index read once from the dataset.
+    bool m_carregando = false;
+    std::optional<QSet<QString>> m_concessoes;
+    QHash<QByteArray, QImage> m_imagensLidas;
+};
+
+// Left-pads a number's text with zeros to the width.
+QString CompletaZeros(const QString &texto, int largura);
+
+// Whichever menu dataset opened, the default menu keeps no change log.
+void cdsConfigPadraoAfterOpen(TClientDataSet &cdsConfigPadrao, TClientDataSet *sender);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TTextoLimitado.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class TPreviewEntry;
+class TToolControl;
+
+// The record of every menu node: one menu item. Texts are cut to their field lengths when they
+// are copied in. MenuItem and Botao point to the mirrors of the node in the preview menu and the
+// toolbar; they are owned there and released together with the node.
+struct TDadosMenu
+{
+    TTextoLimitado<20> Codigo;        // item code as loaded; the writer numbers items afresh
+    TTextoLimitado<80> Caption;       // caption with its "&" accelerators
+    TTextoLimitado<80> CaptionPadrao; // the loaded default caption; empty for an own caption
+    TTextoLimitado<10> Bpl;           // screen code; empty for submenus, separators, commands
+    TPreviewEntry *MenuItem = nullptr;
+    TToolControl *Botao = nullptr;
+    qint32 TipoMenu = 0; // kind 0..15, or its bitwise complement when disabled
+    qint32 Grupo = 0;    // 9 keeps the item at the end of its menu; the low byte is the group index
+    quint16 Atalho = 0;  // shortcut value; 0 for none
+    bool Proprio = true; // false when one of the operator's groups grants the item
+};
+
+// The text that a node shows for its record.
+QString TextoDoNo(const TDadosMenu &dados);
+
+// The own-caption marker in front of a stored caption that is not the default one.
+inline constexpr QChar MarcaCaptionPropria = QChar(0x00A4);
+
+inline const QString &SeparadorCaption()
+{
+    static const QString separador = QStringLiteral("-");
+    return separador;
+}

@@ -1,0 +1,117 @@
+#include "TMenuNode.h"
+
+#include "IMenuTreeObserver.h"
+#include "TMenuTree.h"
+
+TMenuNode::TMenuNode(TMenuTree *tree, TMenuNode *parent, std::unique_ptr<TDadosMenu> data, int level)
+    : m_tree(tree), m_parent(parent), m_data(std::move(data)), m_level(level)
+{
+}
+
+TMenuNode::~TMenuNode() = default;
+
+void TMenuNode::NumberChildren() const
+{
+    int row = 0;
+    for (const auto &child : m_children)
+        child->m_row = row++;
+    m_childRowsValid = true;
+}
+
+int TMenuNode::Index() const
+{
+    if (!m_parent)
+        return 0;
+    if (!m_parent->m_childRowsValid)
+        m_parent->NumberChildren();
+    return m_row;
+}
+
+int TMenuNode::AbsoluteIndex() const
+{
+    m_tree->BuildPreorder();
+    return m_absoluteIndex;
+}
+
+TMenuNode *TMenuNode::GetNextSibling() const
+{
+    if (!m_parent)
+        return nullptr;
+    const int next = Index() + 1;
+    return next < m_parent->Count() ? m_parent->Item(next) : nullptr;
+}
+
+TMenuNode *TMenuNode::GetPrevSibling() const
+{
+    if (!m_parent)
+        return nullptr;
+    const int prev = Index() - 1;
+    return prev >= 0 ? m_parent->Item(prev) : nullptr;
+}
+
+bool TMenuNode::HasAsParent(const TMenuNode *ancestor) const
+{
+    for (const TMenuNode *node = Parent(); node; node = node->Parent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+void TMenuNode::SetText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    m_tree->NotifyChanged(this);
+}
+
+void TMenuNode::SetImageIndex(int index)
+{
+    if (m_imageIndex == index)
+        return;
+    m_imageIndex = index;
+    m_tree->NotifyChanged(this);
+}
+
+void TMenuNode::SetStateIndex(int index)
+{
+    if (m_stateIndex == index)
+        return;
+    m_stateIndex = index;
+    m_tree->NotifyChanged(this);
+}
+
+void TMenuNode::SetExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    if (m_tree->Announcing())
+        m_tree->Observer()->expansionChanged(this);
+}
+
+void TMenuNode::Expand()
+{
+    SetExpanded(true);
+}
+
+void TMenuNode::Collapse()
+{
+    SetExpanded(false);
+}
+
+void TMenuNode::MakeVisible()
+{
+    for (TMenuNode *node = Parent(); node; node = node->Parent())
+        node->SetExpanded(true);
+}
+
+bool TMenuNode::Selected() const
+{
+    return m_tree->Selected() == this;
+}
+
+void TMenuNode::Changed()
+{
+    m_tree->NotifyChanged(this);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TDadosMenu.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TMenuTree;
+
+// A node of a menu tree: its record, its display attributes and its children. Structure
+// changes go through TMenuTree, which keeps counts, levels and indexes right and tells its
+// observer.
+class TMenuNode final
+{
+public:
+    TMenuNode(const TMenuNode &) = delete;
+    TMenuNode &operator=(const TMenuNode &) = delete;
+    ~TMenuNode();
+
+    TMenuTree *Owner() const { return m_tree; }
+    TDadosMenu *Data() const { return m_data.get(); }
+
+    TMenuNode *Parent() const { return m_parent && !m_parent->m_isRoot ? m_parent : nullptr; }
+    int Index() const; // among its siblings
+    int Level() const { return m_level; }
+    int AbsoluteIndex() const; // position in the pre-order list of the whole tree
+    int Count() const { return int(m_children.size()); }
+    bool HasChildren() const { return !m_children.empty(); }
+    TMenuNode *Item(int index) const { return m_children.at(std::size_t(index)).get(); }
+    TMenuNode *GetFirstChild() const { return m_children.empty() ? nullptr : m_children.front().get(); }
+    TMenuNode *GetLastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
+    TMenuNode *GetNextSibling() const;
+    TMenuNode *GetPrevSibling() const;
+    bool HasAsParent(const TMenuNode *ancestor) const; // ancestor at any distance
+
+    const QString &Text() const { return m_text; }
+    void SetText(const QString &text);
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int index); // the selected image always follows
+    int SelectedIndex() const { return m_imageIndex; }
+    int StateIndex() const { return m_stateIndex; }
+    void SetStateIndex(int index);
+    bool Expanded() const { return m_expanded; }
+    void Expand();
+    void Collapse();
+    void MakeVisible(); // expands every ancestor
+    bool Selected() const;
+
+    // Tells the tree's observer that the record or the attributes changed in place.
+    void Changed();
+
+private:
+    friend class TMenuTree;
+    TMenuNode(TMenuTree *tree, TMenuNode *parent, std::unique_ptr<TDadosMenu> data, int level);
+    void SetExpanded(bool expanded);
+    void NumberChildren() const;
+
+    TMenuTree *m_tree;
+    TMenuNode *m_parent;
+    std::vector<std::unique_ptr<TMenuNode>> m_children;
+    std::unique_ptr<TDadosMenu> m_data;
+    QString m_text;
+    int m_imageIndex = -1;
+    int m_stateIndex = -1;
+    int m_level = 0;
+    mutable int m_row = 0;
+    mutable int m_absoluteIndex = -1;
+    mutable bool m_childRowsValid = true;
+    bool m_expanded = false;
+    bool m_isRoot = false;
+};

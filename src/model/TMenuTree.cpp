@@ -1,0 +1,324 @@
+#include "TMenuTree.h"
+
+#include "IMenuTreeObserver.h"
+
+#include <utility>
+
+TMenuTree::TMenuTree() : m_root(new TMenuNode(this, nullptr, nullptr, -1))
+{
+    m_root->m_isRoot = true;
+    m_root->m_expanded = true;
+}
+
+TMenuTree::~TMenuTree()
+{
+    m_observer = nullptr;
+    for (auto &child : m_root->m_children)
+        Destroy(std::move(child));
+}
+
+TMenuNode *TMenuTree::Item(int absoluteIndex) const
+{
+    const auto &nodes = Nodes();
+    if (absoluteIndex < 0 || absoluteIndex >= int(nodes.size()))
+        return nullptr;
+    return nodes[std::size_t(absoluteIndex)];
+}
+
+const std::vector<TMenuNode *> &TMenuTree::Nodes() const
+{
+    BuildPreorder();
+    return m_preorder;
+}
+
+TMenuNode *TMenuTree::AddChild(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text)
+{
+    return Insert(parent, std::move(data), text);
+}
+
+TMenuNode *TMenuTree::Add(TMenuNode *sibling, std::unique_ptr<TDadosMenu> data, const QString &text)
+{
+    return Insert(sibling ? sibling->Parent() : nullptr, std::move(data), text);
+}
+
+TMenuNode *TMenuTree::Insert(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text)
+{
+    TMenuNode *owner = ParentOrRoot(parent);
+    const int row = owner->Count();
+    if (Announcing())
+        m_observer->nodeAboutToBeInserted(parent, row);
+    std::unique_ptr<TMenuNode> node(new TMenuNode(this, owner, std::move(data), owner->m_level + 1));
+    node->m_text = text;
+    node->m_row = row;
+    TMenuNode *added = node.get();
+    owner->m_children.push_back(std::move(node));
+    ++m_count;
+    StructureChanged();
+    if (Announcing())
+        m_observer->nodeInserted(added);
+    return added;
+}
+
+bool TMenuTree::MoveTo(TMenuNode *node, TMenuNode *target, TNodeAttachMode mode)
+{
+    if (!node || !target || node == target || target->HasAsParent(node))
+        return false;
+    if (node->Owner() != this || target->Owner() != this)
+        return false;
+    TMenuNode *newOwner = mode == TNodeAttachMode::naAddChild ? target : target->m_parent;
+    const int destinationRow = mode == TNodeAttachMode::naAddChild ? target->Count() : target->Index();
+    const int sourceRow = node->Index();
+    if (node->m_parent == newOwner && (destinationRow == sourceRow || destinationRow == sourceRow + 1))
+        return true; // already there
+
+    if (Announcing())
+        m_observer->nodeAboutToBeMoved(node, newOwner->m_isRoot ? nullptr : newOwner, destinationRow);
+    const bool sameOwner = node->m_parent == newOwner;
+    std::unique_ptr<TMenuNode> owned = Detach(node);
+    const int insertRow = sameOwner && sourceRow < destinationRow ? destinationRow - 1 : destinationRow;
+    newOwner->m_children.insert(newOwner->m_children.begin() + insertRow, std::move(owned));
+    newOwner->m_childRowsValid = false;
+    node->m_parent = newOwner;
+    if (node->m_level != newOwner->m_level + 1)
+        SetLevels(node, newOwner->m_level + 1);
+    StructureChanged();
+    if (Announcing())
+        m_observer->nodeMoved(node);
+    return true;
+}
+
+void TMenuTree::Delete(TMenuNode *node)
+{
+    if (!node || node->Owner() != this)
+        return;
+    TMenuNode *parent = node->Parent();
+    const int row = node->Index();
+    ForgetSelectionIn(node);
+    if (Announcing())
+        m_observer->nodeAboutToBeRemoved(node);
+    m_count -= SubtreeSize(node);
+    Destroy(Detach(node));
+    StructureChanged();
+    if (Announcing())
+        m_observer->nodeRemoved(parent, row);
+}
+
+void TMenuTree::DeleteChildren(TMenuNode *parent, const std::vector<bool> &remove)
+{
+    TMenuNode *owner = ParentOrRoot(parent);
+    BeginUpdate();
+    std::vector<std::unique_ptr<TMenuNode>> kept;
+    std::vector<std::unique_ptr<TMenuNode>> removed;
+    kept.reserve(owner->m_children.size());
+    for (std::size_t i = 0; i < owner->m_children.size(); ++i) {
+        auto &child = owner->m_children[i];
+        if (i < remove.size() && remove[i]) {
+            ForgetSelectionIn(child.get());
+            m_count -= SubtreeSize(child.get());
+            removed.push_back(std::move(child));
+        } else {
+            kept.push_back(std::move(child));
+        }
+    }
+    owner->m_children = std::move(kept);
+    owner->m_childRowsValid = false;
+    for (auto &node : removed)
+        Destroy(std::move(node));
+    StructureChanged();
+    EndUpdate();
+}
+
+void TMenuTree::Clear()
+{
+    BeginUpdate();
+    if (m_selected) {
+        m_selected = nullptr;
+        m_selectionChangedWhileUpdating = true;
+    }
+    auto children = std::move(m_root->m_children);
+    m_root->m_children.clear();
+    m_root->m_childRowsValid = true;
+    m_count = 0;
+    for (auto &node : children)
+        Destroy(std::move(node));
+    StructureChanged();
+    EndUpdate();
+}
+
+void TMenuTree::Select(TMenuNode *node)
+{
+    if (node && node->Owner() != this)
+        return;
+    if (m_selected == node)
+        return;
+    m_selected = node;
+    if (Announcing())
+        m_observer->selectionChanged(node);
+    else
+        m_selectionChangedWhileUpdating = true;
+}
+
+void TMenuTree::BeginUpdate()
+{
+    if (m_updateCount++ == 0 && m_observer)
+        m_observer->treeAboutToBeReset();
+}
+
+void TMenuTree::EndUpdate()
+{
+    if (m_updateCount == 0 || --m_updateCount > 0)
+        return;
+    if (!m_observer) {
+        m_selectionChangedWhileUpdating = false;
+        return;
+    }
+    m_observer->treeReset();
+    if (std::exchange(m_selectionChangedWhileUpdating, false))
+        m_observer->selectionChanged(m_selected);
+}
+
+TMenuNode *TMenuTree::FindByBpl(const QString &bpl) const
+{
+    BuildLookups();
+    return m_byBpl.value(bpl, nullptr);
+}
+
+TMenuNode *TMenuTree::FindByCodigo(const QString &codigo) const
+{
+    BuildLookups();
+    return m_byCodigo.value(codigo, nullptr);
+}
+
+void TMenuTree::InvalidateIndexes() const
+{
+    m_lookupsValid = false;
+}
+
+void TMenuTree::ForEachPostOrderReverse(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const
+{
+    std::vector<TMenuNode *> preorder;
+    std::vector<TMenuNode *> stack{ParentOrRoot(node)};
+    while (!stack.empty()) {
+        TMenuNode *current = stack.back();
+        stack.pop_back();
+        if (!current->m_isRoot)
+            preorder.push_back(current);
+        for (auto it = current->m_children.rbegin(); it != current->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    for (auto it = preorder.rbegin(); it != preorder.rend(); ++it)
+        visit(*it);
+}
+
+std::unique_ptr<TMenuNode> TMenuTree::Detach(TMenuNode *node)
+{
+    TMenuNode *owner = node->m_parent;
+    auto &siblings = owner->m_children;
+    const std::size_t row = std::size_t(node->Index());
+    std::unique_ptr<TMenuNode> owned = std::move(siblings[row]);
+    siblings.erase(siblings.begin() + std::ptrdiff_t(row));
+    if (row != siblings.size())
+        owner->m_childRowsValid = false;
+    return owned;
+}
+
+void TMenuTree::StructureChanged()
+{
+    m_preorderValid = false;
+    m_lookupsValid = false;
+}
+
+void TMenuTree::BuildPreorder() const
+{
+    if (m_preorderValid)
+        return;
+    m_preorder.clear();
+    m_preorder.reserve(std::size_t(m_count));
+    std::vector<TMenuNode *> stack;
+    for (auto it = m_root->m_children.rbegin(); it != m_root->m_children.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TMenuNode *node = stack.back();
+        stack.pop_back();
+        node->m_absoluteIndex = int(m_preorder.size());
+        m_preorder.push_back(node);
+        for (auto it = node->m_children.rbegin(); it != node->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    m_preorderValid = true;
+}
+
+void TMenuTree::BuildLookups() const
+{
+    if (m_lookupsValid)
+        return;
+    m_byBpl.clear();
+    m_byCodigo.clear();
+    for (TMenuNode *node : Nodes()) {
+        const TDadosMenu *data = node->Data();
+        if (!data)
+            continue;
+        if (!data->Bpl.isEmpty() && !m_byBpl.contains(data->Bpl.text()))
+            m_byBpl.insert(data->Bpl.text(), node);
+        if (!data->Codigo.isEmpty() && !m_byCodigo.contains(data->Codigo.text()))
+            m_byCodigo.insert(data->Codigo.text(), node);
+    }
+    m_lookupsValid = true;
+}
+
+void TMenuTree::ForgetSelectionIn(TMenuNode *node)
+{
+    if (!m_selected || (m_selected != node && !m_selected->HasAsParent(node)))
+        return;
+    m_selected = nullptr;
+    if (Announcing())
+        m_observer->selectionChanged(nullptr);
+    else
+        m_selectionChangedWhileUpdating = true;
+}
+
+int TMenuTree::SubtreeSize(const TMenuNode *node)
+{
+    int size = 0;
+    std::vector<const TMenuNode *> stack{node};
+    while (!stack.empty()) {
+        const TMenuNode *current = stack.back();
+        stack.pop_back();
+        ++size;
+        for (const auto &child : current->m_children)
+            stack.push_back(child.get());
+    }
+    return size;
+}
+
+void TMenuTree::SetLevels(TMenuNode *node, int level)
+{
+    std::vector<std::pair<TMenuNode *, int>> stack{{node, level}};
+    while (!stack.empty()) {
+        auto [current, currentLevel] = stack.back();
+        stack.pop_back();
+        current->m_level = currentLevel;
+        for (const auto &child : current->m_children)
+            stack.emplace_back(child.get(), currentLevel + 1);
+    }
+}
+
+void TMenuTree::Destroy(std::unique_ptr<TMenuNode> node)
+{
+    // Without recursion, so that a very deep menu cannot exhaust the stack.
+    std::vector<std::unique_ptr<TMenuNode>> stack;
+    stack.push_back(std::move(node));
+    while (!stack.empty()) {
+        std::unique_ptr<TMenuNode> current = std::move(stack.back());
+        stack.pop_back();
+        for (auto &child : current->m_children)
+            stack.push_back(std::move(child));
+        current->m_children.clear();
+    }
+}
+
+void TMenuTree::NotifyChanged(TMenuNode *node)
+{
+    if (Announcing())
+        m_observer->nodeChanged(node);
+}

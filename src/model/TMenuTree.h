@@ -1,0 +1,100 @@
+#pragma once
+
+#include "TMenuNode.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IMenuTreeObserver;
+
+enum class TNodeAttachMode
+{
+    naAddChild, // as the last child of the target
+    naInsert,   // immediately before the target, under the target's parent
+};
+
+// A menu tree: the nodes, their records, the selection and the indexes that keep lookups cheap
+// on large menus (absolute index, first node by screen code, first node by item code).
+class TMenuTree final
+{
+public:
+    TMenuTree();
+    ~TMenuTree();
+    TMenuTree(const TMenuTree &) = delete;
+    TMenuTree &operator=(const TMenuTree &) = delete;
+
+    int Count() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+    int TopLevelCount() const { return m_root->Count(); }
+    TMenuNode *TopLevel(int index) const { return m_root->Item(index); }
+    TMenuNode *GetFirstNode() const { return m_root->GetFirstChild(); }
+    TMenuNode *Item(int absoluteIndex) const;      // null out of range
+    const std::vector<TMenuNode *> &Nodes() const; // every node in pre-order
+
+    // New nodes own their record (which may be null).
+    TMenuNode *AddChild(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text = {});
+    TMenuNode *Add(TMenuNode *sibling, std::unique_ptr<TDadosMenu> data, const QString &text = {});
+
+    // Moves a node with its subtree. A move onto the node itself or into its own subtree is
+    // refused and answers false; the tree stays as it was.
+    bool MoveTo(TMenuNode *node, TMenuNode *target, TNodeAttachMode mode);
+
+    // Deletes a node with its subtree and releases their records.
+    void Delete(TMenuNode *node);
+    // Deletes the children of a parent (null: top level) whose flag is set, in one pass.
+    void DeleteChildren(TMenuNode *parent, const std::vector<bool> &remove);
+    void Clear();
+
+    TMenuNode *Selected() const { return m_selected; }
+    void Select(TMenuNode *node);
+
+    // Between BeginUpdate and EndUpdate (nestable) the observer hears one reset instead of
+    // every change.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return m_updateCount > 0; }
+    void SetObserver(IMenuTreeObserver *observer) { m_observer = observer; }
+    IMenuTreeObserver *Observer() const { return m_observer; }
+
+    // First node in pre-order whose record holds exactly this screen code / item code. The
+    // indexes follow structural changes; call InvalidateIndexes after changing a record's Bpl
+    // or Codigo in place.
+    TMenuNode *FindByBpl(const QString &bpl) const;
+    TMenuNode *FindByCodigo(const QString &codigo) const;
+    void InvalidateIndexes() const;
+
+    // Visits the subtree of a node (null: the whole tree) children first, each child list
+    // from the last to the first, without recursion.
+    void ForEachPostOrderReverse(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const;
+
+private:
+    friend class TMenuNode;
+    TMenuNode *Insert(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text);
+    TMenuNode *ParentOrRoot(TMenuNode *node) const { return node ? node : m_root.get(); }
+    std::unique_ptr<TMenuNode> Detach(TMenuNode *node);
+    void StructureChanged();
+    void BuildPreorder() const;
+    void BuildLookups() const;
+    void ForgetSelectionIn(TMenuNode *node);
+    static int SubtreeSize(const TMenuNode *node);
+    static void SetLevels(TMenuNode *node, int level);
+    static void Destroy(std::unique_ptr<TMenuNode> node);
+    bool Announcing() const { return m_observer && m_updateCount == 0; }
+    void NotifyChanged(TMenuNode *node);
+
+    std::unique_ptr<TMenuNode> m_root;
+    int m_count = 0;
+    TMenuNode *m_selected = nullptr;
+    IMenuTreeObserver *m_observer = nullptr;
+    int m_updateCount = 0;
+    bool m_selectionChangedWhileUpdating = false;
+
+    mutable std::vector<TMenuNode *> m_preorder;
+    mutable bool m_preorderValid = true;
+    mutable QHash<QString, TMenuNode *> m_byBpl;
+    mutable QHash<QString, TMenuNode *> m_byCodigo;
+    mutable bool m_lookupsValid = false;
+};

@@ -1,0 +1,195 @@
+#pragma once
+
+// Small builders shared by the model's tests: menu datasets, operator datasets, the server's
+// way of giving a stored configuration back, and a printable picture of a loaded tree.
+
+#include "TClientDataSet.h"
+#include "TConfigMenuModel.h"
+#include "TPreviewMenu.h"
+#include "TToolBarModel.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace menutest {
+
+struct Linha
+{
+    QString codigo;
+    QString caption;
+    QString bpl;
+    int tipo = 0;
+    int nivel = 0;
+    int atalho = 0;
+    int grupo = 0;
+    std::optional<int> botao;
+    QByteArray imagem; // stored bytes; empty for null
+};
+
+inline QList<TFieldDef> camposMenu(int tamanhoCodigo = 20)
+{
+    // The caption column holds one more character than a caption for the own-caption marker.
+    return {{QStringLiteral("CDMENUITEM"), TFieldType::String, tamanhoCodigo},
+            {QStringLiteral("DSCAPTION"), TFieldType::String, 81},
+            {QStringLiteral("DSBPL"), TFieldType::String, 10},
+            {QStringLiteral("NRTIPOMENU"), TFieldType::Integer, 0},
+            {QStringLiteral("NRATALHO"), TFieldType::Integer, 0},
+            {QStringLiteral("NRGRUPO"), TFieldType::Integer, 0},
+            {QStringLiteral("NRNIVEL"), TFieldType::Integer, 0},
+            {QStringLiteral("FGIMAGEM"), TFieldType::Graphic, 0},
+            {QStringLiteral("NRBUTTONLEFT"), TFieldType::Integer, 0}};
+}
+
+inline QVariant texto(const QString &value)
+{
+    return value.isNull() ? QVariant() : QVariant(value);
+}
+
+inline void criaMenu(TClientDataSet &ds, const std::vector<Linha> &linhas, int tamanhoCodigo = 20)
+{
+    ds.createDataSet(camposMenu(tamanhoCodigo));
+    for (const Linha &l : linhas)
+        ds.appendRecord({texto(l.codigo), texto(l.caption), l.bpl.isEmpty() ? QVariant() : QVariant(l.bpl),
+                         l.tipo, l.atalho, l.grupo, l.nivel,
+                         l.imagem.isEmpty() ? QVariant() : QVariant(l.imagem),
+                         l.botao ? QVariant(*l.botao) : QVariant()});
+}
+
+inline QList<TFieldDef> camposMenuOper(int tamanhoCodigo = 20)
+{
+    return {{QStringLiteral("CDOPERADOR"), TFieldType::String, 12},
+            {QStringLiteral("CDSISTOPER"), TFieldType::String, 10},
+            {QStringLiteral("CDMENUITOPER"), TFieldType::String, tamanhoCodigo},
+            {QStringLiteral("DSCAPTIONOPE"), TFieldType::String, 80},
+            {QStringLiteral("DSBPLOPER"), TFieldType::String, 10},
+            {QStringLiteral("NRTPMENUOPER"), TFieldType::Integer, 0},
+            {QStringLiteral("NRATALHOOPER"), TFieldType::Integer, 0},
+            {QStringLiteral("NRNIVELOPER"), TFieldType::Integer, 0},
+            {QStringLiteral("NRPOSBOTOPER"), TFieldType::Integer, 0},
+            {QStringLiteral("NRMENUGROPER"), TFieldType::Integer, 0},
+            {QStringLiteral("FGIMAGEMOPER"), TFieldType::Graphic, 0}};
+}
+
+inline void criaConcessoes(TClientDataSet &ds, const QStringList &bpls)
+{
+    ds.createDataSet({{QStringLiteral("DSBPL"), TFieldType::String, 10},
+                      {QStringLiteral("NRTIPOMENU"), TFieldType::Integer, 0}});
+    for (const QString &bpl : bpls)
+        ds.appendRecord({bpl, 0});
+}
+
+// What the server answers for a stored configuration: the menu dataset form, own captions
+// behind the marker, null captions replaced by the default caption of the screen, the stored
+// button position as NRBUTTONLEFT. Rows come back in reverse, to show that order does not
+// depend on delivery.
+inline void comoServidor(TClientDataSet &gravado, TClientDataSet &menu,
+                         const QHash<QString, QString> &captionsPadrao, int tamanhoCodigo = 20)
+{
+    std::vector<Linha> linhas;
+    for (gravado.first(); !gravado.eof(); gravado.next()) {
+        Linha l;
+        l.codigo = gravado.fields(2).asString();
+        l.bpl = gravado.fields(4).asString();
+        l.caption = gravado.fields(3).isNull() ? captionsPadrao.value(l.bpl)
+                                               : QString(MarcaCaptionPropria) + gravado.fields(3).asString();
+        l.tipo = gravado.fields(5).asInteger();
+        l.atalho = gravado.fields(6).asInteger();
+        l.nivel = gravado.fields(7).asInteger();
+        if (!gravado.fields(8).isNull())
+            l.botao = gravado.fields(8).asInteger();
+        l.grupo = gravado.fields(9).asInteger();
+        l.imagem = gravado.fields(10).asBytes();
+        linhas.insert(linhas.begin(), l);
+    }
+    criaMenu(menu, linhas, tamanhoCodigo);
+}
+
+// A 16x16 bitmap: a background colour with a square of another colour inside.
+inline QImage quadrado(QRgb fundo, QRgb frente, int lado = 16)
+{
+    QImage image(lado, lado, QImage::Format_RGB32);
+    image.fill(fundo);
+    for (int y = lado / 4; y < lado * 3 / 4; ++y)
+        for (int x = lado / 4; x < lado * 3 / 4; ++x)
+            image.setPixel(x, y, frente);
+    return image;
+}
+
+inline QByteArray bmp(const QImage &image)
+{
+    return TImageList::EncodeBitmap(image);
+}
+
+// Everything a loaded node shows, one line per node in pre-order.
+inline QStringList retrato(TConfigMenuModel &model, TMenuTree &tree)
+{
+    QStringList linhas;
+    for (TMenuNode *node : tree.Nodes()) {
+        const TDadosMenu &d = *node->Data();
+        QString imagem = QStringLiteral("-");
+        if (node->ImageIndex() >= 0) {
+            const QImage &img = model.imlImagens().Image(node->ImageIndex());
+            imagem = QString::number(qHashBits(img.constBits(), std::size_t(img.sizeInBytes())), 16);
+        }
+        QString entrada = QStringLiteral("sem entrada");
+        if (d.MenuItem) {
+            const TPreviewEntry &e = *d.MenuItem;
+            entrada = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                          .arg(e.Caption())
+                          .arg(e.ShortCut())
+                          .arg(e.GroupIndex())
+                          .arg(e.Hint())
+                          .arg(e.Checked())
+                          .arg(e.Visible())
+                          .arg(e.MenuIndex())
+                          .arg(e.ImageIndex() >= 0);
+        }
+        QString botao = QStringLiteral("sem botão");
+        if (d.Botao)
+            botao = QStringLiteral("botão %1 %2")
+                        .arg(model.tobMenus().GetPosIndex(d.Botao))
+                        .arg(d.Botao->Visible());
+        // Whether the caption is written stands for CaptionPadrao, which an item without a screen
+        // loses on the way (its caption comes back as an own one and is written all the same).
+        const bool escreveCaption = d.Caption.text() != d.CaptionPadrao.text() || d.Bpl.isEmpty();
+        linhas << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                          .arg(node->Level())
+                          .arg(d.Caption.text(),
+                               escreveCaption ? QStringLiteral("escrita") : QStringLiteral("nula"),
+                               d.Bpl.text())
+                          .arg(d.TipoMenu)
+                          .arg(d.Atalho)
+                          .arg(d.Grupo)
+                          .arg(d.Proprio)
+                          .arg(node->Text()) +
+                      QStringLiteral("|estado %1|imagem %2|%3|%4")
+                          .arg(node->StateIndex())
+                          .arg(imagem, entrada, botao);
+    }
+    return linhas;
+}
+
+inline QStringList barra(IToolBarMirror &toolbar)
+{
+    QStringList controles;
+    for (int i = 0; i < toolbar.ControlCount(); ++i) {
+        const TToolControl *c = toolbar.Controls(i);
+        controles << (c->IsSeparator() ? QStringLiteral("|") : QStringLiteral("b%1").arg(c->Tag()));
+    }
+    return controles;
+}
+
+// Captions of a tree in pre-order, indented by level.
+inline QStringList captions(TMenuTree &tree)
+{
+    QStringList linhas;
+    for (TMenuNode *node : tree.Nodes())
+        linhas << QString(node->Level() * 2, QLatin1Char(' ')) + node->Data()->Caption.text();
+    return linhas;
+}
+
+} // namespace menutest
