@@ -1,5 +1,7 @@
 #include "TDataPacket.h"
 
+#include "TPacketDecoding.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -18,35 +20,37 @@ const QString KeyType = QStringLiteral("type");
 const QString KeySize = QStringLiteral("size");
 const QString KeyNullable = QStringLiteral("nullable");
 
-[[noreturn]] void refuse(const QString &detail)
+TJsonScalar toScalar(const QJsonValue &value)
 {
-    throw EDatabaseError(QStringLiteral("Pacote de dados inválido: ") + detail);
-}
-
-[[noreturn]] void refuseCell(qsizetype row, const TFieldDef &field, const QString &detail)
-{
-    refuse(QStringLiteral("linha %1, coluna %2: %3").arg(row + 1).arg(field.name, detail));
+    TJsonScalar scalar;
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        scalar.kind = TJsonScalar::Bool;
+        break;
+    case QJsonValue::Double:
+        scalar.kind = TJsonScalar::Number;
+        scalar.number = value.toDouble();
+        break;
+    case QJsonValue::String:
+        scalar.kind = TJsonScalar::String;
+        scalar.text = value.toString();
+        break;
+    case QJsonValue::Array:
+        scalar.kind = TJsonScalar::Array;
+        break;
+    case QJsonValue::Object:
+        scalar.kind = TJsonScalar::Object;
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return scalar;
 }
 
 QString describe(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("nulo");
-    case QJsonValue::Bool:
-        return QStringLiteral("um valor lógico");
-    case QJsonValue::Double:
-        return QStringLiteral("um número");
-    case QJsonValue::String:
-        return QStringLiteral("um texto");
-    case QJsonValue::Array:
-        return QStringLiteral("uma lista");
-    case QJsonValue::Object:
-        return QStringLiteral("um objeto");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("indefinido");
+    return value.isUndefined() ? QStringLiteral("nada") : describe(toScalar(value).kind);
 }
 
 bool parseFieldType(const QString &text, TFieldType &type)
@@ -66,44 +70,50 @@ TFieldDef decodeFieldDef(const QJsonValue &value, qsizetype position)
 {
     const QString where = QStringLiteral("campo %1").arg(position + 1);
     if (!value.isObject())
-        refuse(where + QStringLiteral(": esperado um objeto, recebido ") + describe(value));
+        refusePacket(where + QStringLiteral(": esperado um objeto, recebido ") + describe(value));
     const QJsonObject object = value.toObject();
 
     TFieldDef def;
     const QJsonValue name = object.value(KeyName);
     if (!name.isString() || name.toString().isEmpty())
-        refuse(where + QStringLiteral(": nome ausente ou vazio"));
+        refusePacket(where + QStringLiteral(": nome ausente ou vazio"));
     def.name = name.toString();
 
     const QJsonValue type = object.value(KeyType);
     if (!type.isString() || !parseFieldType(type.toString(), def.type))
-        refuse(QStringLiteral("campo %1: tipo desconhecido %2")
-                   .arg(def.name, type.isString() ? u'"' + type.toString() + u'"' : describe(type)));
+        refusePacket(QStringLiteral("campo %1: tipo desconhecido %2")
+                         .arg(def.name, type.isString() ? u'"' + type.toString() + u'"' : describe(type)));
 
     if (def.type == TFieldType::String) {
         const QJsonValue size = object.value(KeySize);
         const double number = size.toDouble(-1);
         if (!size.isDouble() || number < 1 || number > std::numeric_limits<qint32>::max() ||
             number != std::floor(number))
-            refuse(
+            refusePacket(
                 QStringLiteral("campo %1: o tamanho de um texto deve ser um inteiro positivo").arg(def.name));
         def.size = int(number);
     }
 
     const QJsonValue nullable = object.value(KeyNullable);
     if (!nullable.isUndefined() && !nullable.isBool())
-        refuse(QStringLiteral("campo %1: \"nullable\" deve ser true ou false").arg(def.name));
+        refusePacket(QStringLiteral("campo %1: \"nullable\" deve ser true ou false").arg(def.name));
     def.required = nullable.isBool() && !nullable.toBool();
     return def;
 }
 
+[[noreturn]] void refuseCell(qsizetype row, const TFieldDef &field, const QString &detail)
+{
+    refusePacket(QStringLiteral("linha %1, coluna %2: %3").arg(row + 1).arg(field.name, detail));
+}
+
 // Only whole, in-range numbers go into an integer column: a fraction or an overflow would
 // otherwise be stored as some other number without anybody noticing.
-qint32 decodeInteger(const QJsonValue &value, qsizetype row, const TFieldDef &field)
+qint32 decodeInteger(const TJsonScalar &value, qsizetype row, const TFieldDef &field)
 {
-    if (!value.isDouble())
-        refuseCell(row, field, QStringLiteral("esperado um número inteiro, recebido ") + describe(value));
-    const double number = value.toDouble();
+    if (value.kind != TJsonScalar::Number)
+        refuseCell(row, field,
+                   QStringLiteral("esperado um número inteiro, recebido ") + describe(value.kind));
+    const double number = value.number;
     if (number != std::floor(number) || !std::isfinite(number))
         refuseCell(row, field, QStringLiteral("o número %1 não é inteiro").arg(number));
     if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
@@ -111,64 +121,29 @@ qint32 decodeInteger(const QJsonValue &value, qsizetype row, const TFieldDef &fi
     return qint32(number);
 }
 
-QString decodeString(const QJsonValue &value, qsizetype row, const TFieldDef &field)
+QString decodeString(TJsonScalar &value, qsizetype row, const TFieldDef &field)
 {
-    if (!value.isString())
-        refuseCell(row, field, QStringLiteral("esperado um texto, recebido ") + describe(value));
-    QString text = value.toString();
-    if (text.size() > field.size) {
-        const qsizetype count = characterCount(text);
+    if (value.kind != TJsonScalar::String)
+        refuseCell(row, field, QStringLiteral("esperado um texto, recebido ") + describe(value.kind));
+    if (value.text.size() > field.size) {
+        const qsizetype count = characterCount(value.text);
         if (count > field.size)
             refuseCell(row, field,
                        QStringLiteral("texto de %1 caracteres; o máximo é %2").arg(count).arg(field.size));
     }
-    return text;
+    return std::move(value.text);
 }
 
-QByteArray decodeGraphic(const QJsonValue &value, qsizetype row, const TFieldDef &field)
+QByteArray decodeGraphic(const TJsonScalar &value, qsizetype row, const TFieldDef &field)
 {
-    if (!value.isString())
-        refuseCell(row, field, QStringLiteral("esperado um texto em base64, recebido ") + describe(value));
-    const QByteArray encoded = value.toString().toLatin1();
+    if (value.kind != TJsonScalar::String)
+        refuseCell(row, field,
+                   QStringLiteral("esperado um texto em base64, recebido ") + describe(value.kind));
+    const QByteArray encoded = value.text.toLatin1();
     auto result = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
     if (!result || encoded.size() % 4 != 0)
         refuseCell(row, field, QStringLiteral("base64 inválido"));
     return std::move(result.decoded);
-}
-
-TRow decodeRow(const QJsonValue &value, qsizetype row, const QList<TFieldDef> &fields)
-{
-    if (!value.isArray())
-        refuse(QStringLiteral("linha %1: esperada uma lista, recebido %2").arg(row + 1).arg(describe(value)));
-    const QJsonArray cells = value.toArray();
-    if (cells.size() != fields.size())
-        refuse(QStringLiteral("linha %1: %2 valores para %3 campos")
-                   .arg(row + 1)
-                   .arg(cells.size())
-                   .arg(fields.size()));
-
-    TRow result(size_t(fields.size()));
-    for (qsizetype column = 0; column < fields.size(); ++column) {
-        const TFieldDef &field = fields.at(column);
-        const QJsonValue cell = cells.at(column);
-        if (cell.isNull()) {
-            if (field.required)
-                refuseCell(row, field, QStringLiteral("valor nulo num campo obrigatório"));
-            continue;
-        }
-        switch (field.type) {
-        case TFieldType::String:
-            result[size_t(column)] = decodeString(cell, row, field);
-            break;
-        case TFieldType::Integer:
-            result[size_t(column)] = decodeInteger(cell, row, field);
-            break;
-        case TFieldType::Graphic:
-            result[size_t(column)] = decodeGraphic(cell, row, field);
-            break;
-        }
-    }
-    return result;
 }
 
 QJsonValue encodeCell(const TCell &cell)
@@ -439,46 +414,123 @@ QByteArray encodeDataPacketBytes(const QList<TFieldDef> &fields, const std::vect
     return out.take();
 }
 
-TPacketTable decodeDataPacket(const QJsonObject &packet)
+[[noreturn]] void refusePacket(const QString &detail)
 {
-    const QJsonValue fieldsValue = packet.value(KeyFields);
-    const QJsonValue rowsValue = packet.value(KeyRows);
-    if (!fieldsValue.isArray())
-        refuse(QStringLiteral("falta a lista \"fields\""));
-    if (!rowsValue.isArray())
-        refuse(QStringLiteral("falta a lista \"rows\""));
+    throw EDatabaseError(QStringLiteral("Pacote de dados inválido: ") + detail);
+}
 
-    TPacketTable table;
-    const QJsonArray fieldArray = fieldsValue.toArray();
+QString describe(TJsonScalar::Kind kind)
+{
+    switch (kind) {
+    case TJsonScalar::Null:
+        return QStringLiteral("nulo");
+    case TJsonScalar::Bool:
+        return QStringLiteral("um valor lógico");
+    case TJsonScalar::Number:
+        return QStringLiteral("um número");
+    case TJsonScalar::String:
+        return QStringLiteral("um texto");
+    case TJsonScalar::Array:
+        return QStringLiteral("uma lista");
+    case TJsonScalar::Object:
+        return QStringLiteral("um objeto");
+    }
+    return {};
+}
+
+QList<TFieldDef> decodeFieldDefs(const QJsonArray &fieldArray)
+{
     if (fieldArray.isEmpty())
-        refuse(QStringLiteral("a lista \"fields\" está vazia"));
-    table.fields.reserve(fieldArray.size());
+        refusePacket(QStringLiteral("a lista \"fields\" está vazia"));
+    QList<TFieldDef> fields;
+    fields.reserve(fieldArray.size());
     QSet<QString> names;
     for (qsizetype i = 0; i < fieldArray.size(); ++i) {
         TFieldDef def = decodeFieldDef(fieldArray.at(i), i);
         const QString key = def.name.toUpper();
         if (names.contains(key))
-            refuse(QStringLiteral("campo %1 repetido").arg(def.name));
+            refusePacket(QStringLiteral("campo %1 repetido").arg(def.name));
         names.insert(key);
-        table.fields.append(std::move(def));
+        fields.append(std::move(def));
     }
+    return fields;
+}
+
+void decodeRowCells(std::vector<TJsonScalar> &cells, qsizetype row, const QList<TFieldDef> &fields, TRow &out)
+{
+    if (qsizetype(cells.size()) != fields.size())
+        refusePacket(QStringLiteral("linha %1: %2 valores para %3 campos")
+                         .arg(row + 1)
+                         .arg(cells.size())
+                         .arg(fields.size()));
+    out.resize(cells.size());
+    for (qsizetype column = 0; column < fields.size(); ++column) {
+        const TFieldDef &field = fields.at(column);
+        TJsonScalar &cell = cells[size_t(column)];
+        TCell &target = out[size_t(column)];
+        if (cell.kind == TJsonScalar::Null) {
+            if (field.required)
+                refuseCell(row, field, QStringLiteral("valor nulo num campo obrigatório"));
+            target = std::monostate();
+            continue;
+        }
+        switch (field.type) {
+        case TFieldType::String:
+            target = decodeString(cell, row, field);
+            break;
+        case TFieldType::Integer:
+            target = decodeInteger(cell, row, field);
+            break;
+        case TFieldType::Graphic:
+            target = decodeGraphic(cell, row, field);
+            break;
+        }
+    }
+}
+
+[[noreturn]] void refuseRowNotList(qsizetype row, TJsonScalar::Kind kind)
+{
+    refusePacket(
+        QStringLiteral("linha %1: esperada uma lista, recebido %2").arg(row + 1).arg(describe(kind)));
+}
+
+TPacketTable decodeDataPacket(const QJsonObject &packet)
+{
+    const QJsonValue fieldsValue = packet.value(KeyFields);
+    const QJsonValue rowsValue = packet.value(KeyRows);
+    if (!fieldsValue.isArray())
+        refusePacket(QStringLiteral("falta a lista \"fields\""));
+    if (!rowsValue.isArray())
+        refusePacket(QStringLiteral("falta a lista \"rows\""));
+
+    TPacketTable table;
+    table.fields = decodeFieldDefs(fieldsValue.toArray());
 
     const QJsonArray rowArray = rowsValue.toArray();
     table.rows.reserve(size_t(rowArray.size()));
+    std::vector<TJsonScalar> cells;
     qsizetype row = 0;
-    for (const QJsonValue &value : rowArray)
-        table.rows.push_back(decodeRow(value, row++, table.fields));
+    for (const QJsonValue &value : rowArray) {
+        if (!value.isArray())
+            refuseRowNotList(row, toScalar(value).kind);
+        const QJsonArray array = value.toArray();
+        cells.clear();
+        for (const QJsonValue &cell : array)
+            cells.push_back(toScalar(cell));
+        table.rows.emplace_back();
+        decodeRowCells(cells, row++, table.fields, table.rows.back());
+    }
     return table;
 }
 
-TPacketTable decodeDataPacket(const QByteArray &packetJson)
+TPacketTable decodeDataPacketDocument(const QByteArray &packetJson)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(packetJson, &error);
     if (error.error != QJsonParseError::NoError)
-        refuse(
+        refusePacket(
             QStringLiteral("JSON malformado na posição %1 (%2)").arg(error.offset).arg(error.errorString()));
     if (!document.isObject())
-        refuse(QStringLiteral("esperado um objeto JSON"));
+        refusePacket(QStringLiteral("esperado um objeto JSON"));
     return decodeDataPacket(document.object());
 }

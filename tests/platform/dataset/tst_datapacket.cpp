@@ -221,4 +221,96 @@ TEST(DataPacket, SizesCountCharactersNotUnits)
     EXPECT_EQ(ds.fields(0).asString(), Emoji + Emoji + QString::fromUtf8("ç"));
 }
 
+// The bytes reader takes a fast road of its own; whatever it accepts must be accepted, with the
+// same content, by the QJsonDocument road, and whatever that refuses it must refuse.
+TEST(DataPacket, BothReadersAgreeOnDamagedPackets)
+{
+    TClientDataSet ds;
+    fill(ds);
+    const QByteArray original = ds.dataBytes();
+    const QByteArray tokens[] = {"\\u00e7",
+                                 "\\ud83d\\ude00",
+                                 "\\ud800",
+                                 "\\",
+                                 "\"",
+                                 "\xC3\xA7",
+                                 "\xC3",
+                                 "\xED\xA0\x80",
+                                 "\xF4\x90\x80\x80",
+                                 "\xE0\x80\xAF",
+                                 "1e3",
+                                 "-0",
+                                 "01",
+                                 "1.",
+                                 ".5",
+                                 "2147483647",
+                                 "2147483648",
+                                 "1E-2",
+                                 "null",
+                                 "true",
+                                 "[",
+                                 "]",
+                                 "{",
+                                 "}",
+                                 ",",
+                                 ":",
+                                 " ",
+                                 "\t",
+                                 "\x01",
+                                 QByteArray(1, '\0'),
+                                 "\"rows\":[]",
+                                 "\"fields\":[]",
+                                 "\xEF\xBB\xBF"};
+    quint32 seed = 12345;
+    auto random = [&seed](quint32 bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray damaged = original;
+        const int edits = 1 + int(random(3));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(random(quint32(damaged.size())));
+            switch (random(4)) {
+            case 0:
+                damaged[at] = char(random(256));
+                break;
+            case 1:
+                damaged.remove(at, 1 + int(random(4)));
+                break;
+            case 2:
+                damaged.insert(at, tokens[random(std::size(tokens))]);
+                break;
+            default:
+                damaged.truncate(at);
+                break;
+            }
+            if (damaged.isEmpty())
+                break;
+        }
+
+        QByteArray expected;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(damaged, &error);
+        if (error.error == QJsonParseError::NoError && document.isObject()) {
+            try {
+                const TPacketTable table = decodeDataPacket(document.object());
+                expected = encodeDataPacketBytes(table.fields, table.rows);
+            } catch (const EDatabaseError &) {
+            }
+        }
+        QByteArray actual;
+        try {
+            const TPacketTable table = decodeDataPacket(damaged);
+            actual = encodeDataPacketBytes(table.fields, table.rows);
+        } catch (const EDatabaseError &) {
+        }
+        ASSERT_EQ(actual, expected) << "packet: " << damaged.toStdString();
+        accepted += actual.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(accepted, 100); // the damage must leave enough packets readable to compare content
+}
+
 } // namespace
