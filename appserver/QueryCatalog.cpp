@@ -1,0 +1,81 @@
+#include "QueryCatalog.h"
+
+namespace menucfg::server {
+
+namespace {
+
+TFieldDef text(const QString &name, int size)
+{
+    return TFieldDef{name, TFieldType::String, size, false};
+}
+
+TFieldDef integer(const QString &name)
+{
+    return TFieldDef{name, TFieldType::Integer, 0, false};
+}
+
+QString lines(const QStringList &parts)
+{
+    return parts.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QString QueryCatalog::groupGrantsSql()
+{
+    return lines({QStringLiteral("SELECT"),
+                  QStringLiteral("   A.DSBPLGRUP AS DSBPL, MAX(NRTPMENUGRUP) AS NRTIPOMENU"),
+                  QStringLiteral("FROM"), QStringLiteral("   MENUGRUPOP A, OPERGRUPOP B"),
+                  QStringLiteral("WHERE A.CDGRUPOPER = B.CDGRUPOPER"),
+                  QStringLiteral("  AND A.CDSISTGRUP = :P_SISTEMA"),
+                  QStringLiteral("  AND B.CDOPERADOR = :P_CDOPERADOR"),
+                  QStringLiteral("  AND DSBPLGRUP IS NOT NULL"), QStringLiteral("  AND NRTPMENUGRUP >= 0"),
+                  QStringLiteral("GROUP BY"), QStringLiteral("  A.DSBPLGRUP")});
+}
+
+QString QueryCatalog::operatorLookupSql()
+{
+    return lines({QStringLiteral("SELECT CDOPERADOR, NMOPERADOR"), QStringLiteral("FROM OPERADOR"),
+                  QStringLiteral("WHERE (CDOPERADOR = :P_CDOPERADOR) OR ('T'= :P_TCDOPERADOR)"),
+                  QStringLiteral("ORDER BY CDOPERADOR")});
+}
+
+QString QueryCatalog::groupLookupSql()
+{
+    return lines({QStringLiteral("SELECT CDGRUPOPER, DSGRUPOPER"), QStringLiteral("FROM GRUPOPER"),
+                  QStringLiteral("WHERE (CDGRUPOPER = :P_CDGRUPOPER) OR ('T' = :P_TCDGRUPOPER)"),
+                  QStringLiteral("ORDER BY CDGRUPOPER")});
+}
+
+QueryCatalog::QueryCatalog()
+{
+    m_queries = {
+        AllowedQuery{groupGrantsSql(),
+                     {QStringLiteral("P_SISTEMA"), QStringLiteral("P_CDOPERADOR")},
+                     {QStringLiteral("P_SISTEMA")},
+                     {text(QStringLiteral("DSBPL"), 10), integer(QStringLiteral("NRTIPOMENU"))}},
+        AllowedQuery{operatorLookupSql(),
+                     {QStringLiteral("P_CDOPERADOR"), QStringLiteral("P_TCDOPERADOR")},
+                     {},
+                     {text(QStringLiteral("CDOPERADOR"), 12), text(QStringLiteral("NMOPERADOR"), 40)}},
+        AllowedQuery{groupLookupSql(),
+                     {QStringLiteral("P_CDGRUPOPER"), QStringLiteral("P_TCDGRUPOPER")},
+                     {},
+                     {text(QStringLiteral("CDGRUPOPER"), 2), text(QStringLiteral("DSGRUPOPER"), 30)}},
+    };
+    for (const AllowedQuery &query : m_queries)
+        m_keys.append(normalise(query.sql));
+}
+
+const AllowedQuery *QueryCatalog::find(const QString &sqlText) const
+{
+    const qsizetype index = m_keys.indexOf(normalise(sqlText));
+    return index < 0 ? nullptr : &m_queries.at(index);
+}
+
+QString QueryCatalog::normalise(const QString &sqlText)
+{
+    return sqlText.simplified();
+}
+
+} // namespace menucfg::server

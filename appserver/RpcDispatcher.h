@@ -1,0 +1,64 @@
+#pragma once
+
+#include "RemoteResult.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <map>
+#include <variant>
+
+namespace menucfg::server {
+
+// JSON-RPC error codes of the server.
+namespace RpcCode {
+inline constexpr int ParseError = -32700;
+inline constexpr int InvalidRequest = -32600;
+inline constexpr int MethodNotFound = -32601;
+inline constexpr int InvalidParams = -32602;
+inline constexpr int InternalError = -32603;
+inline constexpr int Unauthorized = -32001;
+inline constexpr int TooLarge = -32002;
+} // namespace RpcCode
+
+struct RpcError
+{
+    int code;
+    QString message;
+};
+
+// Finds the handler of a method by name and checks its positional arguments before calling
+// it, so that a handler only ever sees the arguments it declared.
+class RpcDispatcher
+{
+public:
+    enum class ArgType
+    {
+        Text,
+        Packet
+    };
+    struct Arg
+    {
+        QString name; // as the error message names it
+        ArgType type;
+    };
+    using Handler = std::function<RemoteResult(const QJsonArray &args)>;
+    using Outcome = std::variant<RemoteResult, RpcError>;
+
+    void add(const QString &method, QList<Arg> args, Handler handler);
+    Outcome dispatch(const QString &method, const QJsonArray &params) const;
+    QStringList methods() const;
+
+private:
+    struct Entry
+    {
+        QString method;
+        QList<Arg> args;
+        Handler handler;
+    };
+    // Method names are matched without regard to letter case, as late-bound calls always were.
+    std::map<QString, Entry> m_entries;
+};
+
+} // namespace menucfg::server
