@@ -9,12 +9,6 @@ IHostServices &servicos()
     return THostServices::instance();
 }
 
-bool isDataPacket(const QJsonValue &value)
-{
-    const QJsonObject object = value.toObject();
-    return value.isObject() && object.value(u"fields").isArray() && object.value(u"rows").isArray();
-}
-
 bool onlyDigits(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -81,13 +75,13 @@ void MensErro(const QString &text, bool showError)
     servicos().MostraMensagem(shown, TMsgDlgType::Error, nullptr);
 }
 
-QJsonObject CheckResultServ(const QJsonValue &result, bool showError, int tipo)
+QJsonObject CheckResultServ(const TRemoteValue &result, bool showError, int tipo)
 {
     Q_UNUSED(tipo);
-    if (isDataPacket(result))
-        return result.toObject();
-    if (result.isString())
-        MensErro(result.toString(), showError);
+    if (result.isDataPacket())
+        return result.packet();
+    if (result.isText())
+        MensErro(result.text(), showError);
     else
         MensErro(QStringLiteral("Resposta inesperada do servidor: era esperado um conjunto de dados."),
                  showError);

@@ -6,9 +6,9 @@
 #include "EAbortOperacao.h"
 #include "IHostServices.h"
 #include "TModulo.h"
+#include "TRemoteValue.h"
 
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QString>
 
 class QMetaObject;
@@ -37,7 +37,7 @@ MENUCFG_HOST_EXPORT void MensErro(const QString &text, bool showError);
 // The data packet carried by a remote result. An error text (or any result that is no data
 // packet) is reported through MensErro and the operation is interrupted with EAbortOperacao.
 // The last argument is accepted for the original calls and has no effect.
-MENUCFG_HOST_EXPORT QJsonObject CheckResultServ(const QJsonValue &result, bool showError, int tipo = 0);
+MENUCFG_HOST_EXPORT QJsonObject CheckResultServ(const TRemoteValue &result, bool showError, int tipo = 0);
 
 // A code typed by the user brought to the width under which codes are stored: trimmed, and a
 // code made only of the digits 0-9 filled with leading zeros. A code longer than the width, and

@@ -45,28 +45,35 @@ protected:
     THostServices::Scope scope{services};
 };
 
-QJsonValue pacote()
+TRemoteValue texto(const char16_t *text)
 {
-    return QJsonDocument::fromJson(R"({"fields":[{"name":"CDMENUITEM","type":"string","size":20}],
+    return TRemoteValue::fromJson(QString::fromUtf16(text));
+}
+
+TRemoteValue pacote()
+{
+    return TRemoteValue::fromJson(
+        QJsonDocument::fromJson(R"({"fields":[{"name":"CDMENUITEM","type":"string","size":20}],
                                        "rows":[["01"]]})")
-        .object();
+            .object());
 }
 
 TEST_F(ServicesTest, CheckResultServGivesTheDataPacket)
 {
     const QJsonObject packet = CheckResultServ(pacote(), true, 0);
-    EXPECT_EQ(packet, pacote().toObject());
+    EXPECT_EQ(packet, pacote().packet());
+    EXPECT_FALSE(packet.isEmpty());
     EXPECT_TRUE(services.shown().isEmpty());
 }
 
 TEST_F(ServicesTest, CheckResultServReportsAnErrorTextAndInterrupts)
 {
-    EXPECT_THROW(CheckResultServ(QStringLiteral("Tabela MENUOPER bloqueada"), true, 0), EAbortOperacao);
+    EXPECT_THROW(CheckResultServ(texto(u"Tabela MENUOPER bloqueada"), true, 0), EAbortOperacao);
     ASSERT_EQ(services.shown().size(), 1);
     EXPECT_EQ(services.shown().first().texto, QStringLiteral("Tabela MENUOPER bloqueada"));
     EXPECT_EQ(services.shown().first().tipo, TMsgDlgType::Error);
 
-    EXPECT_THROW(CheckResultServ(QStringLiteral("sem mostrar"), false, 0), EAbortOperacao);
+    EXPECT_THROW(CheckResultServ(texto(u"sem mostrar"), false, 0), EAbortOperacao);
     EXPECT_EQ(services.shown().size(), 1);
 }
 
@@ -79,7 +86,7 @@ TEST_F(ServicesTest, CheckResultServRefusesAResultThatIsNoDataPacket)
                                   QJsonValue(QJsonArray()),
                                   QJsonValue(QJsonObject{{"fields", 1}, {"rows", 2}})};
     for (const QJsonValue &result : results)
-        EXPECT_THROW(CheckResultServ(result, true, 0), EAbortOperacao);
+        EXPECT_THROW(CheckResultServ(TRemoteValue::fromJson(result), true, 0), EAbortOperacao);
     EXPECT_EQ(services.shown().size(), std::size(results));
     for (const auto &shown : services.shown())
         EXPECT_TRUE(shown.texto.startsWith(QStringLiteral("Resposta inesperada do servidor")))
