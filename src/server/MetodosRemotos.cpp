@@ -1,0 +1,81 @@
+#include "MetodosRemotos.h"
+
+#include "MontaParamQuery.h"
+#include "TClientDataSet.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+// What the server's GetMenu and SetMenu expect in their first and last text arguments.
+const QString Constante9999 = QStringLiteral("9999");
+const QString FlagS = QStringLiteral("S");
+
+TRemoteValue getMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                     const QString &sistema)
+{
+    return conexao.call(QStringLiteral("GetMenu"), QJsonArray{Constante9999, tipo, codigo, sistema, FlagS});
+}
+
+} // namespace
+
+QString GetSistemasMenu(TNetConnection &conexao, const QString &prefixoIdioma)
+{
+    return conexao.call(QStringLiteral("GetSistemasMenu"), QJsonArray{prefixoIdioma}).text();
+}
+
+TRemoteValue GetMenuPadrao(TNetConnection &conexao, const QString &sistema)
+{
+    return getMenu(conexao, QString(), QString(), sistema);
+}
+
+TRemoteValue GetMenuConfigurado(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                                const QString &sistema)
+{
+    return getMenu(conexao, tipo, codigo, sistema);
+}
+
+QString SqlGruposOperador()
+{
+    static const QString sql =
+        QStringList{
+            QStringLiteral("SELECT"),
+            QStringLiteral("   A.DSBPLGRUP AS DSBPL, MAX(NRTPMENUGRUP) AS NRTIPOMENU"),
+            QStringLiteral("FROM"),
+            QStringLiteral("   MENUGRUPOP A, OPERGRUPOP B"),
+            QStringLiteral("WHERE A.CDGRUPOPER = B.CDGRUPOPER"),
+            QStringLiteral("  AND A.CDSISTGRUP = :P_SISTEMA"),
+            QStringLiteral("  AND B.CDOPERADOR = :P_CDOPERADOR"),
+            QStringLiteral("  AND DSBPLGRUP IS NOT NULL"),
+            QStringLiteral("  AND NRTPMENUGRUP >= 0"),
+            QStringLiteral("GROUP BY"),
+            QStringLiteral("  A.DSBPLGRUP"),
+        }
+            .join(QLatin1String("\r\n"));
+    return sql;
+}
+
+TRemoteValue GetGruposOperador(TNetConnection &conexao, const QString &sistema, const QString &operador)
+{
+    const QString parametros =
+        MontaParamQuery({{QStringLiteral("P_SISTEMA"), sistema}, {QStringLiteral("P_CDOPERADOR"), operador}});
+    return conexao.call(QStringLiteral("GetQueryData"), QJsonArray{SqlGruposOperador(), parametros});
+}
+
+TRemoteValue SetMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                     const QString &sistema, const TClientDataSet &configuracao)
+{
+    return conexao.call(QStringLiteral("SetMenu"),
+                        QJsonArray{Constante9999, tipo, codigo, sistema, configuracao.data()});
+}
+
+TRemoteValue getMenuGrupOper(TNetConnection &conexao, const QString &grupo)
+{
+    return conexao.call(QStringLiteral("getMenuGrupOper"), QJsonArray{grupo});
+}
+
+TRemoteValue GetMenuPLS(TNetConnection &conexao)
+{
+    return getMenu(conexao, QString(), QString(), QStringLiteral("PLS"));
+}
