@@ -246,7 +246,7 @@ bool TDataSetFilter::accepts(const TRow &row) const
     return true;
 }
 
-int compareOrdinal(const QString &a, const QString &b)
+int compareOrdinal(QStringView a, QStringView b)
 {
     // Surrogates encode the code points above U+FFFF, so they rank after U+E000..U+FFFF.
     auto rank = [](char16_t unit) -> char16_t {
@@ -254,8 +254,8 @@ int compareOrdinal(const QString &a, const QString &b)
             return unit;
         return unit >= 0xE000 ? char16_t(unit - 0x800) : char16_t(unit + 0x2000);
     };
-    const auto *pa = reinterpret_cast<const char16_t *>(a.constData());
-    const auto *pb = reinterpret_cast<const char16_t *>(b.constData());
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (pa[i] != pb[i])

@@ -45,4 +45,4 @@ private:
 };
 
 // Texts in plain ordinal order: by code point, letter case counting.
-int compareOrdinal(const QString &a, const QString &b);
+int compareOrdinal(QStringView a, QStringView b);
