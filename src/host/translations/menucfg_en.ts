@@ -175,5 +175,25 @@
         <source>Não há grupo cadastrado.</source>
         <translation>There is no registered group.</translation>
     </message>
+    <message>
+        <source>&amp;Confirmar</source>
+        <translation>&amp;Confirm</translation>
+    </message>
+    <message>
+        <source>C&amp;ancelar</source>
+        <translation>C&amp;ancel</translation>
+    </message>
+    <message>
+        <source>Selecionar Imagem</source>
+        <translation>Select Image</translation>
+    </message>
+    <message>
+        <source>Menu Configurado</source>
+        <translation>Configured Menu</translation>
+    </message>
+    <message>
+        <source>Menu Padrão do Sistema</source>
+        <translation>System Default Menu</translation>
+    </message>
 </context>
 </TS>

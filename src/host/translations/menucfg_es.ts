@@ -175,5 +175,25 @@
         <source>Não há grupo cadastrado.</source>
         <translation>No hay grupo registrado.</translation>
     </message>
+    <message>
+        <source>&amp;Confirmar</source>
+        <translation>&amp;Confirmar</translation>
+    </message>
+    <message>
+        <source>C&amp;ancelar</source>
+        <translation>C&amp;ancelar</translation>
+    </message>
+    <message>
+        <source>Selecionar Imagem</source>
+        <translation>Seleccionar Imagen</translation>
+    </message>
+    <message>
+        <source>Menu Configurado</source>
+        <translation>Menú Configurado</translation>
+    </message>
+    <message>
+        <source>Menu Padrão do Sistema</source>
+        <translation>Menú Estándar del Sistema</translation>
+    </message>
 </context>
 </TS>
