@@ -6,6 +6,7 @@
 #include "TipoMenu.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -381,14 +382,17 @@ void TConfigMenuModel::AjustaMenuVisivel(TMenuTree &tree)
 
 void TConfigMenuModel::MontaBarraBotoes(TMenuTree &tree, TClientDataSet &dataset)
 {
-    // Equal positions keep the order of their item codes.
-    dataset.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT;CDMENUITEM"));
+    dataset.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT"));
     TField codigo = dataset.fieldByName(cdMenuItem);
     TField posicao = dataset.fieldByName(QStringLiteral("NRBUTTONLEFT"));
-    for (dataset.first(); !dataset.eof(); dataset.next()) {
-        if (posicao.isNull())
-            continue;
-        const QString item = codigo.asString();
+    std::vector<std::pair<int, QString>> linhas;
+    for (dataset.first(); !dataset.eof(); dataset.next())
+        if (!posicao.isNull())
+            linhas.emplace_back(posicao.asInteger(), codigo.asString());
+    // Rows of equal position keep the order of their item codes, whatever order they came in.
+    std::stable_sort(linhas.begin(), linhas.end());
+
+    for (const auto &[pos, item] : linhas) {
         if (item.startsWith(QLatin1String("SEP"))) {
             m_tobMenus.AddSeparator();
             continue;

@@ -179,19 +179,21 @@ void TMenuTree::EndUpdate()
 
 TMenuNode *TMenuTree::FindByBpl(const QString &bpl) const
 {
-    BuildLookups();
+    BuildLookup(m_byBpl, m_byBplValid, [](const TDadosMenu &data) -> const QString & { return data.Bpl; });
     return m_byBpl.value(bpl, nullptr);
 }
 
 TMenuNode *TMenuTree::FindByCodigo(const QString &codigo) const
 {
-    BuildLookups();
+    BuildLookup(m_byCodigo, m_byCodigoValid,
+                [](const TDadosMenu &data) -> const QString & { return data.Codigo; });
     return m_byCodigo.value(codigo, nullptr);
 }
 
 void TMenuTree::InvalidateIndexes() const
 {
-    m_lookupsValid = false;
+    m_byBplValid = false;
+    m_byCodigoValid = false;
 }
 
 void TMenuTree::ForEachPostOrderReverse(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const
@@ -225,7 +227,7 @@ std::unique_ptr<TMenuNode> TMenuTree::Detach(TMenuNode *node)
 void TMenuTree::StructureChanged()
 {
     m_preorderValid = false;
-    m_lookupsValid = false;
+    InvalidateIndexes();
 }
 
 void TMenuTree::BuildPreorder() const
@@ -248,22 +250,24 @@ void TMenuTree::BuildPreorder() const
     m_preorderValid = true;
 }
 
-void TMenuTree::BuildLookups() const
+void TMenuTree::BuildLookup(QHash<QString, TMenuNode *> &lookup, bool &valid,
+                            const QString &(*key)(const TDadosMenu &)) const
 {
-    if (m_lookupsValid)
+    if (valid)
         return;
-    m_byBpl.clear();
-    m_byCodigo.clear();
-    for (TMenuNode *node : Nodes()) {
-        const TDadosMenu *data = node->Data();
+    lookup.clear();
+    lookup.reserve(m_count);
+    // Backwards, so that the node first in pre-order is the one that stays.
+    const auto &nodes = Nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const TDadosMenu *data = (*it)->Data();
         if (!data)
             continue;
-        if (!data->Bpl.isEmpty() && !m_byBpl.contains(data->Bpl.text()))
-            m_byBpl.insert(data->Bpl.text(), node);
-        if (!data->Codigo.isEmpty() && !m_byCodigo.contains(data->Codigo.text()))
-            m_byCodigo.insert(data->Codigo.text(), node);
+        const QString &value = key(*data);
+        if (!value.isEmpty())
+            lookup.insert(value, *it);
     }
-    m_lookupsValid = true;
+    valid = true;
 }
 
 void TMenuTree::ForgetSelectionIn(TMenuNode *node)

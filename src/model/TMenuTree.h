@@ -77,7 +77,8 @@ private:
     std::unique_ptr<TMenuNode> Detach(TMenuNode *node);
     void StructureChanged();
     void BuildPreorder() const;
-    void BuildLookups() const;
+    void BuildLookup(QHash<QString, TMenuNode *> &lookup, bool &valid,
+                     const QString &(*key)(const TDadosMenu &)) const;
     void ForgetSelectionIn(TMenuNode *node);
     static int SubtreeSize(const TMenuNode *node);
     static void SetLevels(TMenuNode *node, int level);
@@ -96,5 +97,6 @@ private:
     mutable bool m_preorderValid = true;
     mutable QHash<QString, TMenuNode *> m_byBpl;
     mutable QHash<QString, TMenuNode *> m_byCodigo;
-    mutable bool m_lookupsValid = false;
+    mutable bool m_byBplValid = false;
+    mutable bool m_byCodigoValid = false;
 };
