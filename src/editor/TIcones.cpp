@@ -29,7 +29,7 @@ QIcon desenha(const std::function<void(QPainter &)> &pinta)
     QPixmap cinza(Lado, Lado);
     cinza.fill(Qt::transparent);
     QPainter pintor(&cinza);
-    pintor.setOpacity(0.35);
+    pintor.setOpacity(0.5);
     pintor.drawPixmap(0, 0, pixmap);
     pintor.setCompositionMode(QPainter::CompositionMode_SourceIn);
     pintor.fillRect(cinza.rect(), QColor(0x80, 0x80, 0x80));

@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "MensagensConfigMenu.h"
+#include "ModuloEntrada.h"
 #include "TClientDataSet.h"
 #include "TIcones.h"
 #include "TMessages.h"
@@ -365,6 +366,7 @@ QWidget *TfrmConfigMenu::CriaFiltro()
     cbbSistema->setObjectName(QStringLiteral("cbbSistema"));
     cbbSistema->setEditable(false);
     cbbSistema->setMaxVisibleItems(QtdLinhasCombo);
+    cbbSistema->setPlaceholderText(QStringLiteral("Escolha o sistema"));
     cbbSistema->setMinimumWidth(340);
     cbbSistema->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lblSistema->setBuddy(cbbSistema);

@@ -29,10 +29,6 @@ class TMessages;
 class TNetConnection;
 class TNewToolBar;
 
-// The host keeps the server's token here, on the application object, for the module's
-// connections: the host services give the end-point but not the token.
-inline constexpr const char *PropriedadeTokenServidor = "menucfgWebToken";
-
 // What the close handler may do with a close request.
 enum class TCloseAction
 {

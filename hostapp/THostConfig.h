@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// How the host is started: the server it talks to, the user's language, the host's own module
+// and the operator who logged in. Defaults suit the demo; a config file (INI, group [host]) and
+// then the command line override them.
+struct THostConfig
+{
+    QString servidor = QStringLiteral("127.0.0.1");
+    int porta = 8211;
+    QString token;
+    QString idioma = QStringLiteral("POR");
+    QString modulo = QStringLiteral("GER");
+    QString operador = QStringLiteral("000000000001");
+    QString pastaCapturas; // screenshots of the host and of the editor, then quit
+
+    int numeroModulo() const; // -1 when the acronym names no module
+};
+
+struct THostConfigResultado
+{
+    std::optional<THostConfig> config;
+    QString erro;       // why the arguments were refused
+    bool ajuda = false; // the usage text was asked for; erro holds it
+};
+
+// Reads the arguments (argv without the program name is fine, with it too). Everything the user
+// gave is checked; a bad value is refused with a Portuguese message naming it.
+THostConfigResultado LeHostConfig(const QStringList &arguments);
