@@ -456,6 +456,52 @@ void TConfigMenuModel::CanBeChanged(TMenuNode *node)
     }
 }
 
+void TConfigMenuModel::MostraNo(TMenuNode *node, bool visivel)
+{
+    TDadosMenu &dados = *node->Data();
+    if (dados.MenuItem)
+        m_mnuMenus.SetVisible(dados.MenuItem, visivel);
+    if (dados.Botao)
+        m_tobMenus.SetButtonVisible(dados.Botao, visivel);
+    node->SetStateIndex(visivel ? -1 : 1);
+    node->Changed();
+}
+
+void TConfigMenuModel::DesabilitaNo(TMenuNode *node)
+{
+    if (!node)
+        return;
+    node->Owner()->ForEachPreOrder(node, [this](TMenuNode *atual) {
+        TDadosMenu *dados = atual->Data();
+        if (!dados)
+            return;
+        if (dados->TipoMenu >= 0)
+            dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+        MostraNo(atual, false);
+    });
+}
+
+void TConfigMenuModel::HabilitaNo(TMenuNode *node)
+{
+    if (!node)
+        return;
+    node->Owner()->ForEachPreOrder(node, [this](TMenuNode *atual) {
+        TDadosMenu *dados = atual->Data();
+        if (!dados)
+            return;
+        if (dados->TipoMenu < 0)
+            dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+        MostraNo(atual, true);
+    });
+    for (TMenuNode *pai = node->Parent(); pai; pai = pai->Parent()) {
+        TDadosMenu *dados = pai->Data();
+        if (!dados || !Oculto(*dados))
+            continue;
+        dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+        MostraNo(pai, true);
+    }
+}
+
 void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
 {
     TDadosMenu *dados = node ? node->Data() : nullptr;

@@ -57,6 +57,11 @@ public:
     bool TemConcessoesGrupo() const;
     bool GrupoConcede(const QString &bpl);
 
+    // Disabling takes the whole subtree along; enabling takes the subtree and every disabled own
+    // ancestor, so that the path to the item shows again.
+    void DesabilitaNo(TMenuNode *node);
+    void HabilitaNo(TMenuNode *node);
+
     // Mirrors of single nodes, for the editing commands.
     void CriaItemMenu(TMenuNode *node);      // creates (or reuses) the entry and places it
     void AtualizaItemMenu(TMenuNode *node);  // entry's look and visibility from the record
@@ -76,6 +81,7 @@ private:
     class TConcessoesDaCarga;
     struct TCamposGravacao;
     void AjustaMenuVisivel(TMenuTree &tree);
+    void MostraNo(TMenuNode *node, bool visivel);
     bool PodaNo(TMenuTree &tree, TMenuNode *inicio);
     void RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const std::vector<bool> &remover);
     void LiberaEspelhos(TMenuTree &tree, TMenuNode *node);

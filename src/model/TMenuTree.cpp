@@ -196,6 +196,19 @@ void TMenuTree::InvalidateIndexes() const
     m_byCodigoValid = false;
 }
 
+void TMenuTree::ForEachPreOrder(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const
+{
+    std::vector<TMenuNode *> stack{ParentOrRoot(node)};
+    while (!stack.empty()) {
+        TMenuNode *current = stack.back();
+        stack.pop_back();
+        if (!current->m_isRoot)
+            visit(current);
+        for (auto it = current->m_children.rbegin(); it != current->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
 void TMenuTree::ForEachPostOrderReverse(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const
 {
     std::vector<TMenuNode *> preorder;

@@ -66,6 +66,8 @@ public:
     TMenuNode *FindByCodigo(const QString &codigo) const;
     void InvalidateIndexes() const;
 
+    // Visits the subtree of a node (null: the whole tree) in pre-order, without recursion.
+    void ForEachPreOrder(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const;
     // Visits the subtree of a node (null: the whole tree) children first, each child list
     // from the last to the first, without recursion.
     void ForEachPostOrderReverse(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const;

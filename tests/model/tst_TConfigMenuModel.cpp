@@ -513,6 +513,64 @@ TEST_F(ConfigMenuModel, LiberaNoDeletesASubtreeWithItsMirrors)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Enabling and disabling
+
+QString estados(TMenuTree &tree)
+{
+    // Per node: kind, state image, preview entry shown, button shown (or -).
+    QStringList partes;
+    for (TMenuNode *node : tree.Nodes()) {
+        const TDadosMenu &d = *node->Data();
+        partes << QStringLiteral("%1/%2/%3/%4")
+                      .arg(d.TipoMenu)
+                      .arg(node->StateIndex())
+                      .arg(d.MenuItem->Visible() ? "v" : "o")
+                      .arg(d.Botao ? (d.Botao->Visible() ? "v" : "o") : "-");
+    }
+    return partes.join(' ');
+}
+
+TEST_F(ConfigMenuModel, DisablingTakesTheSubtreeAndEnablingTakesItBackWithTheOwnAncestors)
+{
+    carregaConfig({{"01", "Topo", ""},
+                   {"01.01", "Sub", "", 0, 1},
+                   {"01.01.01", "Folha", "A0000001", 0, 2, 0, 0, 1},
+                   {"01.01.02", "Já desabilitada", "A0000002", -16, 2},
+                   {"01.02", "Irmã", "A0000003", 0, 1}});
+    TMenuTree &t = model.tvwConfigMenu();
+    model.DesabilitaNo(t.Item(1));
+    EXPECT_EQ(estados(t), "0/-1/v/- -1/1/o/- -1/1/o/o -16/1/o/- 0/-1/v/-");
+
+    model.HabilitaNo(t.Item(1));
+    EXPECT_EQ(estados(t), "0/-1/v/- 0/-1/v/- 0/-1/v/v 15/-1/v/- 0/-1/v/-")
+        << "enabling a parent enables also what was disabled before";
+
+    model.DesabilitaNo(t.Item(0));
+    model.HabilitaNo(t.Item(2));
+    EXPECT_EQ(estados(t), "0/-1/v/- 0/-1/v/- 0/-1/v/v -16/1/o/- -1/1/o/-")
+        << "the path to the leaf shows again, its siblings stay disabled";
+}
+
+TEST_F(ConfigMenuModel, EnablingPassesOverAGroupEnabledAncestor)
+{
+    operadorCom({"B0000001"});
+    carregaConfig({{"01", "Topo", "", -1},
+                   {"01.01", "Sub", "", -1, 1},
+                   {"01.01.01", "Folha", "A0000001", -1, 2},
+                   {"01.01.02", "Dada", "B0000001", -1, 2}});
+    TMenuTree &t = model.tvwConfigMenu();
+    ASSERT_FALSE(dados(t, 1).Proprio);
+    model.HabilitaNo(t.Item(2));
+    EXPECT_EQ(dados(t, 2).TipoMenu, 0);
+    EXPECT_EQ(dados(t, 1).TipoMenu, -1) << "a group-enabled parent keeps its kind";
+    EXPECT_EQ(dados(t, 0).TipoMenu, -1) << "group-enabled as well, by its grandchild";
+
+    model.DesabilitaNo(t.Item(1));
+    EXPECT_EQ(t.Item(3)->StateIndex(), 1) << "disabling reaches group-enabled items too";
+    EXPECT_FALSE(dados(t, 3).MenuItem->Visible());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing
 
 struct Escrita
