@@ -276,6 +276,15 @@ TEST_F(MenuDataSet, PostKeepsOrderAndCursorOnThePostedRow)
     ds.post();
     EXPECT_EQ(ds.fields(0).asString(), QStringLiteral("03"));
     EXPECT_EQ(ds.recNo(), 5);
+
+    // An edit of another column leaves row and cursor in place.
+    ds.setRecNo(2);
+    ds.edit();
+    ds.fieldByName(QStringLiteral("DSCAPTION")).setString(QStringLiteral("Zzz"));
+    ds.post();
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.fields(0).asString(), QStringLiteral("01.01.01"));
+    EXPECT_EQ(walk(ds), (QStringList{"01.01", "01.01.01", "01.02", "02", "03", "XXXGER20000"}));
 }
 
 TEST_F(MenuDataSet, DeletingWhileWalkingVisitsEveryRowOnce)
