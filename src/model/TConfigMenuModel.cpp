@@ -119,54 +119,14 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
     TConcessoesDaCarga concessoes(*this);
     {
         TAtualizacao atualizacao(tree);
-        dataset.setIndexFieldNames(cdMenuItem);
-        TCamposMenu campos(dataset);
-        const bool validaGrupo = ValidaGrupo && TemConcessoesGrupo();
-        const bool operador = m_contexto.FTipoOperGrup == QLatin1String("O");
-        TMenuNode *atual = nullptr;
-        for (dataset.first(); !dataset.eof(); dataset.next()) {
-            const QString codigo = campos.codigo.asString();
-            const QString caption = campos.caption.asString();
-            if (EhLinhaEspecial(codigo, caption)) {
-                if (codigo.startsWith(QLatin1String("XXX")))
-                    MarcaItemPadrao(codigo.mid(4));
-                continue;
-            }
-
-            auto dados = std::make_unique<TDadosMenu>();
-            dados->Codigo = codigo;
-            if (caption.startsWith(MarcaCaptionPropria)) {
-                // The marker is taken off before the cut, so an own caption of full length
-                // keeps its last character.
-                dados->Caption = caption.mid(1);
-            } else {
-                dados->Caption = caption;
-                dados->CaptionPadrao = caption;
-            }
-            dados->Bpl = campos.bpl.asString();
-            dados->TipoMenu = campos.tipo.asInteger();
-            if (validaGrupo && !dados->Bpl.isEmpty() && !GrupoConcede(dados->Bpl))
-                dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
-            dados->Atalho = quint16(campos.atalho.asInteger() & 0xffff);
-            dados->Grupo = campos.grupo.asInteger();
-            const QString texto = TextoDoNo(*dados);
-            const bool temBpl = !dados->Bpl.isEmpty();
-
-            // Levels nest one step at a time; a level above the top (negative) counts as the top.
-            const int nivel = campos.nivel.asInteger();
-            if (!atual || nivel > atual->Level()) {
-                atual = tree.AddChild(atual, std::move(dados), texto);
-            } else {
-                while (nivel < atual->Level() && atual->Parent())
-                    atual = atual->Parent();
-                atual = tree.Add(atual, std::move(dados), texto);
-            }
-
-            if (operador && temBpl)
-                CanBeChanged(atual);
-            if (!campos.imagem.isNull())
-                atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
-            atual->SetStateIndex(IndiceEstado(*atual->Data()));
+        try {
+            CarregaItens(tree, dataset, ValidaGrupo);
+        } catch (...) {
+            // The nodes made so far stay, each with its preview entry, as everywhere else.
+            if (MontaMenu)
+                for (TMenuNode *node : tree.Nodes())
+                    CriaItemMenu(node);
+            throw;
         }
 
         RemoveItensVazios(tree);
@@ -184,6 +144,60 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
         m_mnuMenus.SetImages(&m_imlImagens);
     if (!tree.IsEmpty())
         tree.Select(tree.GetFirstNode());
+}
+
+// One node per item row, in the text order of the item codes, nested by level.
+void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo)
+{
+    dataset.setIndexFieldNames(cdMenuItem);
+    TCamposMenu campos(dataset);
+    const bool validaGrupo = ValidaGrupo && TemConcessoesGrupo();
+    const bool operador = m_contexto.FTipoOperGrup == QLatin1String("O");
+    TMenuNode *atual = nullptr;
+    for (dataset.first(); !dataset.eof(); dataset.next()) {
+        const QString codigo = campos.codigo.asString();
+        const QString caption = campos.caption.asString();
+        if (EhLinhaEspecial(codigo, caption)) {
+            if (codigo.startsWith(QLatin1String("XXX")))
+                MarcaItemPadrao(codigo.mid(4));
+            continue;
+        }
+
+        auto dados = std::make_unique<TDadosMenu>();
+        dados->Codigo = codigo;
+        if (caption.startsWith(MarcaCaptionPropria)) {
+            // The marker is taken off before the cut, so an own caption of full length
+            // keeps its last character.
+            dados->Caption = caption.mid(1);
+        } else {
+            dados->Caption = caption;
+            dados->CaptionPadrao = caption;
+        }
+        dados->Bpl = campos.bpl.asString();
+        dados->TipoMenu = campos.tipo.asInteger();
+        if (validaGrupo && !dados->Bpl.isEmpty() && !GrupoConcede(dados->Bpl))
+            dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+        dados->Atalho = quint16(campos.atalho.asInteger() & 0xffff);
+        dados->Grupo = campos.grupo.asInteger();
+        const QString texto = TextoDoNo(*dados);
+        const bool temBpl = !dados->Bpl.isEmpty();
+
+        // Levels nest one step at a time; a level above the top (negative) counts as the top.
+        const int nivel = campos.nivel.asInteger();
+        if (!atual || nivel > atual->Level()) {
+            atual = tree.AddChild(atual, std::move(dados), texto);
+        } else {
+            while (nivel < atual->Level() && atual->Parent())
+                atual = atual->Parent();
+            atual = tree.Add(atual, std::move(dados), texto);
+        }
+
+        if (operador && temBpl)
+            CanBeChanged(atual);
+        if (!campos.imagem.isNull())
+            atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
+        atual->SetStateIndex(IndiceEstado(*atual->Data()));
+    }
 }
 
 int TConfigMenuModel::AdicionaImagem(const QByteArray &bitmap, const QString &codigo)

@@ -5,6 +5,8 @@
 #include "TImageList.h"
 #include "TMenuTree.h"
 
+#include <QHash>
+#include <QImage>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -80,6 +82,7 @@ public:
 private:
     class TConcessoesDaCarga;
     struct TCamposGravacao;
+    void CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo);
     void AjustaMenuVisivel(TMenuTree &tree);
     void MostraNo(TMenuNode *node, bool visivel);
     bool PodaNo(TMenuTree &tree, TMenuNode *inicio);

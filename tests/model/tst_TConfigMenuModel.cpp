@@ -400,6 +400,7 @@ TEST_F(ConfigMenuModel, AnImageThatIsNoBitmapIsAClearError)
         EXPECT_TRUE(e.message().contains("02")) << e.message().toStdString();
     }
     EXPECT_EQ(model.tvwConfigMenu().Count(), 2) << "the nodes made so far stay";
+    EXPECT_EQ(preview.EntryCount(), 2) << "each with its preview entry";
     EXPECT_FALSE(model.tvwConfigMenu().Updating());
 }
 
