@@ -141,8 +141,9 @@ public:
     void setLogChanges(bool logChanges);
     bool logChanges() const;
 
-    // Data packet: the wire form (see TDataPacket.h). setData replaces structure and rows; a
-    // packet it refuses leaves the dataset as it was.
+    // Data packet: the wire form (see TDataPacket.h), with all rows in insertion order whatever
+    // the index and the filter. setData replaces structure and rows; a packet it refuses leaves
+    // the dataset as it was. The index and the filter stay when their fields are still there.
     QJsonObject data() const;
     QByteArray dataBytes() const; // the same packet serialized as compact JSON
     void setData(const QJsonObject &packet);
