@@ -449,6 +449,8 @@ QWidget *TfrmConfigMenu::CriaLegenda()
     // The swatch goes with the label: hiding lblHabGrupo hides the whole entry.
     lblHabGrupo->installEventFilter(this);
     layout->addStretch(1);
+    // A narrow configured tree may cut the legend, but the legend never keeps the tree wide.
+    panLegenda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return panLegenda;
 }
 
