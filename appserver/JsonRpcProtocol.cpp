@@ -54,11 +54,15 @@ QByteArray JsonRpcProtocol::handle(const QByteArray &body) const
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
+    if (parseError.error != QJsonParseError::NoError) {
+        // Qt reads only arrays and objects at the top; a lone value is JSON all the same.
+        if (QJsonDocument::fromJson('[' + body + ']').array().size() == 1)
+            return errorResponse(invalid(QStringLiteral("esperado um objeto JSON")));
         return errorResponse(
             RpcError{RpcCode::ParseError, QStringLiteral("Erro de análise: JSON inválido na posição %1 (%2)")
                                               .arg(parseError.offset)
                                               .arg(parseError.errorString())});
+    }
     if (document.isArray())
         return errorResponse(
             invalid(QStringLiteral("envie uma chamada por requisição (lotes não são aceitos)")));

@@ -1,0 +1,261 @@
+#include "ServerHarness.h"
+
+#include "DatabaseConfig.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <atomic>
+#include <httplib.h>
+#include <signal.h>
+
+std::string databaseKindName(DatabaseKind kind)
+{
+    return kind == DatabaseKind::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+QString serverProgram()
+{
+    return QStringLiteral(MENUCFG_SERVER_PROGRAM);
+}
+
+QString fixtureDataDir()
+{
+    return QStringLiteral(MENUCFG_SERVER_TEST_DATA);
+}
+
+namespace {
+
+std::atomic<int> databaseCounter{0};
+
+// Runs a statement on the administrative connection to the test cluster.
+bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
+{
+    const auto config = menucfg::server::parseDatabaseUrl(adminUrl, error);
+    if (!config)
+        return false;
+    const QString name = QStringLiteral("menucfg-test-admin");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name)
+                              ? QSqlDatabase::database(name, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(config->host);
+        db.setPort(config->port);
+        db.setUserName(config->user);
+        db.setPassword(config->password);
+        db.setDatabaseName(config->databaseName);
+        if (!db.isOpen() && !db.open()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        QSqlQuery query(db);
+        ok = query.exec(sql);
+        if (!ok)
+            *error = query.lastError().text();
+    }
+    return ok;
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(DatabaseKind kind) : m_kind(kind)
+{
+    if (kind == DatabaseKind::Sqlite) {
+        m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("menucfg.db"));
+        return;
+    }
+    m_adminUrl = qEnvironmentVariable("MENUCFG_TEST_PG_URL");
+    if (m_adminUrl.isEmpty()) {
+        m_skipReason = QStringLiteral("MENUCFG_TEST_PG_URL não definido (source scripts/pg-test start): "
+                                      "casos em PostgreSQL pulados");
+        return;
+    }
+    m_pgName =
+        QStringLiteral("menucfg_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(databaseCounter++);
+    QString error;
+    if (!adminExec(m_adminUrl, QStringLiteral("CREATE DATABASE ") + m_pgName, &error)) {
+        m_skipReason = QStringLiteral("não foi possível criar o banco de teste: ") + error;
+        m_pgName.clear();
+        return;
+    }
+    QUrl url(m_adminUrl);
+    url.setPath(u'/' + m_pgName);
+    m_url = url.toString();
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (m_pgName.isEmpty())
+        return;
+    QString error;
+    adminExec(m_adminUrl, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName), &error);
+}
+
+int loadDemo(const QString &databaseUrl, const QString &dataDir, QString *output,
+             const QStringList &extraArgs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(serverProgram(), QStringList{QStringLiteral("load-demo"), QStringLiteral("--database"),
+                                               databaseUrl, QStringLiteral("--data"), dataDir} +
+                                       extraArgs);
+    if (!process.waitForFinished(60000))
+        process.kill();
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+ServerProcess::ServerProcess(const QString &databaseUrl, const QStringList &extraArgs)
+    : m_databaseUrl(databaseUrl), m_extraArgs(extraArgs)
+{
+}
+
+ServerProcess::~ServerProcess()
+{
+    terminate();
+}
+
+bool ServerProcess::start(QString *error)
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(serverProgram(),
+                     QStringList{QStringLiteral("serve"), QStringLiteral("--database"), m_databaseUrl,
+                                 QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} +
+                         m_extraArgs);
+    if (!m_process->waitForStarted(10000)) {
+        *error = QStringLiteral("o servidor não iniciou: ") + m_process->errorString();
+        return false;
+    }
+    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        m_process->waitForReadyRead(100);
+        m_output += QString::fromUtf8(m_process->readAll());
+        const QRegularExpressionMatch match = listening.match(m_output);
+        if (match.hasMatch()) {
+            m_port = match.captured(1).toInt();
+            return true;
+        }
+        if (m_process->state() == QProcess::NotRunning)
+            break;
+    }
+    *error = QStringLiteral("o servidor não informou a porta: ") + m_output;
+    return false;
+}
+
+void ServerProcess::kill()
+{
+    if (running()) {
+        ::kill(pid_t(m_process->processId()), SIGKILL);
+        m_process->waitForFinished(10000);
+    }
+}
+
+void ServerProcess::terminate()
+{
+    if (running()) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(10000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+}
+
+bool ServerProcess::running() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+QString ServerProcess::output()
+{
+    if (m_process)
+        m_output += QString::fromUtf8(m_process->readAll());
+    return m_output;
+}
+
+struct RpcClient::Impl
+{
+    httplib::Client client;
+    httplib::Headers headers;
+    explicit Impl(int port) : client("127.0.0.1", port) {}
+};
+
+RpcClient::RpcClient(int port, QByteArray token) : d(std::make_unique<Impl>(port))
+{
+    d->client.set_read_timeout(60, 0);
+    d->client.set_write_timeout(60, 0);
+    d->client.set_keep_alive(true);
+    d->client.set_tcp_nodelay(true);
+    if (!token.isEmpty())
+        d->headers.emplace("Authorization", "Bearer " + token.toStdString());
+}
+
+RpcClient::~RpcClient() = default;
+
+RpcReply RpcClient::post(const QByteArray &body, const QString &path)
+{
+    RpcReply reply;
+    const auto answer = d->client.Post(path.toStdString(), d->headers, body.constData(), size_t(body.size()),
+                                       "application/json");
+    if (!answer)
+        return reply;
+    reply.httpStatus = answer->status;
+    reply.body = QJsonDocument::fromJson(QByteArray::fromStdString(answer->body)).object();
+    return reply;
+}
+
+RpcReply RpcClient::call(const QString &method, const QJsonArray &params)
+{
+    const QJsonObject request{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                              {QStringLiteral("id"), m_nextId++},
+                              {QStringLiteral("method"), method},
+                              {QStringLiteral("params"), params}};
+    return post(QJsonDocument(request).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject configPacket(const QString &kind, const QJsonArray &rows)
+{
+    const bool oper = kind == QLatin1String("O");
+    auto text = [](const char *name, int size) {
+        return QJsonObject{{QStringLiteral("name"), QLatin1String(name)},
+                           {QStringLiteral("type"), QStringLiteral("string")},
+                           {QStringLiteral("size"), size}};
+    };
+    auto field = [](const char *name, const char *type) {
+        return QJsonObject{{QStringLiteral("name"), QLatin1String(name)},
+                           {QStringLiteral("type"), QLatin1String(type)}};
+    };
+    const QJsonArray fields = oper ? QJsonArray{text("CDOPERADOR", 12),
+                                                text("CDSISTOPER", 10),
+                                                text("CDMENUITOPER", 20),
+                                                text("DSCAPTIONOPE", 80),
+                                                text("DSBPLOPER", 10),
+                                                field("NRTPMENUOPER", "integer"),
+                                                field("NRATALHOOPER", "integer"),
+                                                field("NRNIVELOPER", "integer"),
+                                                field("NRPOSBOTOPER", "integer"),
+                                                field("NRMENUGROPER", "integer"),
+                                                field("FGIMAGEMOPER", "graphic")}
+                                   : QJsonArray{text("CDGRUPOPER", 2),
+                                                text("CDSISTGRUP", 10),
+                                                text("CDMENUITGRUP", 20),
+                                                text("DSCAPTIONGRU", 80),
+                                                text("DSBPLGRUP", 10),
+                                                field("NRTPMENUGRUP", "integer"),
+                                                field("NRATALHOGRUP", "integer"),
+                                                field("NRNIVELGRUP", "integer"),
+                                                field("NRPOSBOTGRUP", "integer"),
+                                                field("NRMENUGRGRUP", "integer"),
+                                                field("FGIMAGEMGRUP", "graphic")};
+    return QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}};
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+// What the server tests need around a real menucfg-server process: a database of each kind,
+// the process itself on an ephemeral loopback port, and a plain JSON-RPC client.
+
+enum class DatabaseKind
+{
+    Sqlite,
+    Postgres
+};
+
+std::string databaseKindName(DatabaseKind kind);
+
+// A fresh, empty database for one test: an SQLite file in a temporary folder, or a database
+// created in the PostgreSQL cluster named by MENUCFG_TEST_PG_URL (dropped afterwards).
+class TestDatabase
+{
+public:
+    explicit TestDatabase(DatabaseKind kind);
+    ~TestDatabase();
+
+    // Empty when the database could not be made; skipReason() then says why.
+    const QString &url() const { return m_url; }
+    const QString &skipReason() const { return m_skipReason; }
+
+private:
+    DatabaseKind m_kind;
+    QTemporaryDir m_dir;
+    QString m_url;
+    QString m_adminUrl;
+    QString m_pgName;
+    QString m_skipReason;
+};
+
+QString serverProgram();
+QString fixtureDataDir();
+
+// Runs "menucfg-server load-demo"; returns its exit code, with its output in *output.
+int loadDemo(const QString &databaseUrl, const QString &dataDir, QString *output = nullptr,
+             const QStringList &extraArgs = {});
+
+class ServerProcess
+{
+public:
+    ServerProcess(const QString &databaseUrl, const QStringList &extraArgs = {});
+    ~ServerProcess();
+
+    // Starts "serve" on 127.0.0.1:0 and waits for the port it prints; false with a reason.
+    bool start(QString *error);
+    void kill();      // SIGKILL, as a crash would
+    void terminate(); // SIGTERM and wait
+    bool running() const;
+    int port() const { return m_port; }
+    QString output();
+
+private:
+    QString m_databaseUrl;
+    QStringList m_extraArgs;
+    std::unique_ptr<QProcess> m_process;
+    int m_port = -1;
+    QString m_output;
+};
+
+struct RpcReply
+{
+    int httpStatus = 0; // 0 when no answer came
+    QJsonObject body;
+
+    bool isError() const { return body.contains(QStringLiteral("error")); }
+    int errorCode() const
+    {
+        return body.value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toInt();
+    }
+    QString errorMessage() const
+    {
+        return body.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString();
+    }
+    QJsonValue result() const { return body.value(QStringLiteral("result")); }
+    QString text() const { return result().toString(); }
+    QJsonArray rows() const { return result().toObject().value(QStringLiteral("rows")).toArray(); }
+    QJsonArray fields() const { return result().toObject().value(QStringLiteral("fields")).toArray(); }
+};
+
+class RpcClient
+{
+public:
+    explicit RpcClient(int port, QByteArray token = {});
+    ~RpcClient();
+
+    RpcReply call(const QString &method, const QJsonArray &params);
+    RpcReply post(const QByteArray &body, const QString &path = QStringLiteral("/rpc/Bib.rdmDBGeral"));
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int m_nextId = 1;
+};
+
+// The data packet of a configuration in the operator ("O") or group ("G") layout.
+QJsonObject configPacket(const QString &kind, const QJsonArray &rows);
