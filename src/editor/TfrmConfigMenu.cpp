@@ -1,7 +1,9 @@
 #include "TfrmConfigMenu.h"
 
 #include "HostServices.h"
+#include "Idioma.h"
 #include "MensagensConfigMenu.h"
+#include "MetodosRemotos.h"
 #include "ModuloEntrada.h"
 #include "TClientDataSet.h"
 #include "TIcones.h"
@@ -9,6 +11,7 @@
 #include "TModulo.h"
 #include "TNetConnection.h"
 #include "TNewToolBar.h"
+#include "TSequenciaChamadas.h"
 #include "TfrmPForm00000Bpl.h"
 
 #include <QAction>
@@ -23,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonArray>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,22 +192,6 @@ const QStringList &textosTipoMenu()
     };
     return textos;
 }
-
-// Connected for the life of one sequence of calls; disconnected on every way out.
-class TSequenciaChamadas final
-{
-public:
-    explicit TSequenciaChamadas(TNetConnection &conexao) : m_conexao(conexao)
-    {
-        m_conexao.setConnected(true);
-    }
-    ~TSequenciaChamadas() { m_conexao.setConnected(false); }
-    TSequenciaChamadas(const TSequenciaChamadas &) = delete;
-    TSequenciaChamadas &operator=(const TSequenciaChamadas &) = delete;
-
-private:
-    TNetConnection &m_conexao;
-};
 
 bool dentroDe(const QWidget *widget, const QWidget *area)
 {
@@ -737,20 +723,10 @@ void TfrmConfigMenu::FormShow()
     PreencheSistemas(resposta);
 }
 
-QString TfrmConfigMenu::PrefixoIdioma(const QString &arquivoTraducao)
-{
-    const QString nome = QFileInfo(arquivoTraducao).fileName();
-    if (nome.compare(QLatin1String("ESP"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("ESP_");
-    if (nome.compare(QLatin1String("ING"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("ING_");
-    return QString();
-}
-
 QString TfrmConfigMenu::BuscaSistemas(const QString &prefixo)
 {
     const TSequenciaChamadas sequencia(*netConfigMenu);
-    return netConfigMenu->call(QStringLiteral("GetSistemasMenu"), QJsonArray{prefixo}).text();
+    return GetSistemasMenu(*netConfigMenu, prefixo);
 }
 
 void TfrmConfigMenu::PreencheSistemas(const QString &resposta)

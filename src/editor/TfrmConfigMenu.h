@@ -77,10 +77,6 @@ public:
     QString PainelStatus(int panel) const;
     TNetConnection &Conexao() { return *netConfigMenu; }
 
-    // The language prefix of the system list: the translation file's name, as a whole and in any
-    // letter case, "ESP" or "ING"; anything else (an extension included) gives none.
-    static QString PrefixoIdioma(const QString &arquivoTraducao);
-
     // The width of the default tree as the user sees it; 0 while it is hidden.
     int LarguraPadraoAtual() const;
 

@@ -147,24 +147,6 @@ TEST_F(EditorTest, SystemListFromTheServerFollowsTheModulesAndTheKvrRule)
     EXPECT_TRUE(m_servicos.scripted.shown().isEmpty());
 }
 
-TEST(EditorPrefixo, LanguagePrefixComesFromTheWholeFileName)
-{
-    const std::pair<const char *, const char *> casos[] = {
-        {"/usr/share/menucfg/ESP", "ESP_"},
-        {"esp", "ESP_"},
-        {"/trad/Ing", "ING_"},
-        {":/menucfg/traducoes/ING", "ING_"},
-        {"/trad/ESP.qm", ""},
-        {"/trad/ESPANHOL", ""},
-        {"/ESP/arquivo", ""},
-        {"", ""},
-        {"POR", ""},
-    };
-    for (const auto &[arquivo, prefixo] : casos)
-        EXPECT_EQ(TfrmConfigMenu::PrefixoIdioma(QString::fromUtf8(arquivo)), QString::fromUtf8(prefixo))
-            << arquivo;
-}
-
 TEST_F(EditorTest, LanguagePrefixSelectsTheServersListAndAnEmptyAnswerLeavesTheComboEmpty)
 {
     // Financeiro has no Spanish menu, and no system has an English one.
