@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -184,7 +185,7 @@ public:
             if (run.run_type == Run::RT_Iteration || median) {
                 const std::string name = run.run_name.function_name + "/" + run.run_name.args;
                 if (median || !m_medians.count(name))
-                    m_times[name] = run.GetAdjustedRealTime();
+                    m_times[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
                 if (median)
                     m_medians[name] = true;
             }
@@ -194,18 +195,21 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nRatio to the floor (QJsonDocument::fromJson of the same bytes):\n");
+        // Both clocks: on a machine shared with other work the CPU time is the steadier one.
+        std::printf("\nRatio to the floor (QJsonDocument::fromJson of the same bytes):  real    cpu\n");
         for (const auto &[name, time] : m_times) {
             const auto slash = name.find('/');
             const std::string floorName = "Floor_FromJson" + name.substr(slash);
             if (name.rfind("Floor_", 0) == 0 || !m_times.count(floorName))
                 continue;
-            std::printf("  %-24s %6.2f\n", name.c_str(), time / m_times.at(floorName));
+            const auto &floor = m_times.at(floorName);
+            std::printf("  %-24s %6.2f %6.2f\n", name.c_str(), time.first / floor.first,
+                        time.second / floor.second);
         }
     }
 
 private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, std::pair<double, double>> m_times; // real, cpu
     std::map<std::string, bool> m_medians;
 };
 
