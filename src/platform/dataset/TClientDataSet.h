@@ -13,6 +13,7 @@
 
 // The in-memory table in which menus travel: typed fields, rows in order, a cursor, an edit
 // buffer, an index by field names, a filter and the data packet that crosses the wire.
+// One thread at a time, even through const members: the order is built when first needed.
 
 enum class TFieldType
 {
