@@ -95,22 +95,26 @@ QList<TFieldType> typesOf(const QList<TFieldDef> &fields)
     return types;
 }
 
-QString textOf(const TCell &cell)
+const QString &textOf(const TCell &cell)
 {
+    static const QString empty;
     const auto *text = std::get_if<QString>(&cell);
-    return text ? *text : QString();
+    return text ? *text : empty;
 }
 
+// Rows come back from the database mostly in order already; only then is the sort skipped.
 void sortByColumns(std::vector<TRow> &rows, std::initializer_list<int> columns)
 {
-    std::stable_sort(rows.begin(), rows.end(), [columns](const TRow &a, const TRow &b) {
+    const auto less = [columns](const TRow &a, const TRow &b) {
         for (int column : columns) {
             const int order = QString::compare(textOf(a[size_t(column)]), textOf(b[size_t(column)]));
             if (order != 0)
                 return order < 0;
         }
         return false;
-    });
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), less))
+        std::stable_sort(rows.begin(), rows.end(), less);
 }
 
 } // namespace
@@ -203,20 +207,32 @@ void MenuRepository::bumpVersion()
     execute(QStringLiteral("UPDATE CONFIGVERSAO SET NRVERSAO = NRVERSAO + 1"));
 }
 
-std::vector<TRow> MenuRepository::defaultMenu(const QString &language, const QString &system, bool withImages)
+std::vector<TRow> MenuRepository::defaultMenu(const QString &language, const QString &system)
 {
-    const QString image = withImages ? QStringLiteral("FGIMAGEM") : QStringLiteral("NULL");
     QSqlQuery query =
         prepare(m_db,
                 QStringLiteral("SELECT CDMENUITEM, DSCAPTION, DSBPL, NRTIPOMENU, NRATALHO, NRGRUPO, "
-                               "NRNIVEL, %1, NRBUTTONLEFT FROM MENUPADRAO "
-                               "WHERE CDIDIOMA = ? AND CDSISTEMA = ?")
-                    .arg(image),
+                               "NRNIVEL, FGIMAGEM, NRBUTTONLEFT FROM MENUPADRAO "
+                               "WHERE CDIDIOMA = ? AND CDSISTEMA = ?"),
                 QStringLiteral("ler o menu padrão"));
     query.addBindValue(language);
     query.addBindValue(system);
     exec(query, QStringLiteral("ler o menu padrão de %1").arg(system));
     std::vector<TRow> rows = readRows(query, typesOf(menuDataSetFields()));
+    sortByColumns(rows, {ColCodigo});
+    return rows;
+}
+
+std::vector<TRow> MenuRepository::defaultScreens(const QString &language, const QString &system)
+{
+    QSqlQuery query = prepare(m_db,
+                              QStringLiteral("SELECT CDMENUITEM, DSCAPTION, DSBPL FROM MENUPADRAO "
+                                             "WHERE CDIDIOMA = ? AND CDSISTEMA = ?"),
+                              QStringLiteral("ler o menu padrão"));
+    query.addBindValue(language);
+    query.addBindValue(system);
+    exec(query, QStringLiteral("ler o menu padrão de %1").arg(system));
+    std::vector<TRow> rows = readRows(query, {TFieldType::String, TFieldType::String, TFieldType::String});
     sortByColumns(rows, {ColCodigo});
     return rows;
 }

@@ -49,8 +49,11 @@ public:
     void bumpVersion();
 
     // The default menu of a system in one language (POR, ESP, ING), in the menu dataset layout,
-    // ordered by item code. Without images when withImages is false.
-    std::vector<TRow> defaultMenu(const QString &language, const QString &system, bool withImages);
+    // ordered by item code.
+    std::vector<TRow> defaultMenu(const QString &language, const QString &system);
+
+    // The same rows with only their first three columns (item code, caption, screen code).
+    std::vector<TRow> defaultScreens(const QString &language, const QString &system);
 
     // A stored configuration in the layout of the editor's dataset, ordered by item code.
     std::vector<TRow> configuration(const ConfigLayout &layout, const QString &owner, const QString &system);

@@ -16,10 +16,11 @@ namespace {
 const QString ProtectedPrefixEsp = QStringLiteral("ESP_");
 const QString ProtectedPrefixIng = QStringLiteral("ING_");
 
-QString textOf(const TCell &cell)
+const QString &textOf(const TCell &cell)
 {
+    static const QString empty;
     const auto *text = std::get_if<QString>(&cell);
-    return text ? *text : QString();
+    return text ? *text : empty;
 }
 
 bool isText(const TCell &cell)
@@ -206,7 +207,7 @@ RemoteResult MenuService::getMenu(const QString &kind, const QString &code, cons
 RemoteResult MenuService::buildDefaultMenu(MenuRepository &repo, const QString &system)
 {
     const LanguageSystem target = splitLanguage(system);
-    const std::vector<TRow> rows = repo.defaultMenu(target.language, target.system, true);
+    const std::vector<TRow> rows = repo.defaultMenu(target.language, target.system);
     if (rows.empty())
         return menuNotFound(system);
     return packetOf(menuDataSetFields(), rows);
@@ -216,7 +217,7 @@ RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, const Config
                                               const QString &code, const QString &system)
 {
     const LanguageSystem target = splitLanguage(system);
-    const std::vector<TRow> defaults = repo.defaultMenu(target.language, target.system, false);
+    const std::vector<TRow> defaults = repo.defaultScreens(target.language, target.system);
     if (defaults.empty())
         return menuNotFound(system);
     const std::vector<TRow> stored = repo.configuration(layout, code, target.system);
@@ -354,7 +355,7 @@ RemoteResult MenuService::getMenuGrupOper(const QString &group)
             auto captions = captionsBySystem.find(system);
             if (captions == captionsBySystem.end()) {
                 QHash<QString, TCell> map;
-                for (const TRow &item : repo.defaultMenu(QStringLiteral("POR"), system, false)) {
+                for (const TRow &item : repo.defaultScreens(QStringLiteral("POR"), system)) {
                     const QString bpl = textOf(item[ColBpl]);
                     if (!bpl.isEmpty() && !map.contains(bpl))
                         map.insert(bpl, item[ColCaption]);

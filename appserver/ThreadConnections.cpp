@@ -14,22 +14,25 @@ std::atomic<quint64> nextId{1};
 // The connections opened by one thread, removed from Qt's registry when the thread ends.
 struct ThreadSlots
 {
-    std::map<quint64, QString> names; // ThreadConnections id -> connection name
+    struct Slot
+    {
+        QString name;
+        QSqlDatabase db; // kept here: looking it up by name takes a lock shared by all threads
+    };
+    std::map<quint64, Slot> slots; // by ThreadConnections id
 
     ~ThreadSlots()
     {
-        for (const auto &entry : names)
+        for (auto &entry : slots)
             remove(entry.second);
     }
 
-    static void remove(const QString &name)
+    static void remove(Slot &slot)
     {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isValid())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        if (slot.db.isValid())
+            slot.db.close();
+        slot.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(slot.name);
     }
 };
 
@@ -56,24 +59,22 @@ QString ThreadConnections::connectionName() const
 
 QSqlDatabase ThreadConnections::current()
 {
-    const auto found = threadSlots.names.find(m_id);
-    if (found != threadSlots.names.end()) {
-        QSqlDatabase db = QSqlDatabase::database(found->second, false);
-        if (db.isOpen())
-            return db;
-    }
+    auto found = threadSlots.slots.find(m_id);
+    if (found != threadSlots.slots.end() && found->second.db.isOpen())
+        return found->second.db;
 
-    const QString name = connectionName();
-    if (!QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(m_config.driver, name);
-        if (!db.isValid()) {
+    if (found == threadSlots.slots.end()) {
+        const QString name = connectionName();
+        QSqlDatabase added = QSqlDatabase::addDatabase(m_config.driver, name);
+        if (!added.isValid()) {
+            added = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             throw DatabaseError(
                 QStringLiteral("driver %1 de banco de dados não disponível").arg(m_config.driver), true);
         }
-        threadSlots.names[m_id] = name;
+        found = threadSlots.slots.emplace(m_id, ThreadSlots::Slot{name, added}).first;
     }
-    QSqlDatabase db = QSqlDatabase::database(name, false);
+    QSqlDatabase &db = found->second.db;
     configure(db);
     if (!db.open())
         throw DatabaseError(QStringLiteral("não foi possível abrir o banco de dados %1: %2")
@@ -107,12 +108,12 @@ void ThreadConnections::configure(QSqlDatabase &db) const
 
 void ThreadConnections::discardCurrent()
 {
-    const auto found = threadSlots.names.find(m_id);
-    if (found == threadSlots.names.end())
+    const auto found = threadSlots.slots.find(m_id);
+    if (found == threadSlots.slots.end())
         return;
-    const QString name = found->second;
-    threadSlots.names.erase(found);
-    ThreadSlots::remove(name);
+    ThreadSlots::Slot slot = std::move(found->second);
+    threadSlots.slots.erase(found);
+    ThreadSlots::remove(slot);
 }
 
 } // namespace menucfg::server
