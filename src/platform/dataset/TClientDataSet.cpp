@@ -165,12 +165,16 @@ struct TClientDataSet::Impl
             if (it != view.end())
                 curPos = int(it - view.begin());
         }
-        if (curPos < 0) {
+        if (curPos >= 0) {
+            // The row under the cursor stays current wherever the new order puts it.
+            bof = eof = false;
+        } else {
+            // It is gone (filtered out, or there was none): the cursor starts over.
             curPos = view.empty() ? -1 : 0;
             curRow = view.empty() ? -1 : view.front();
+            bof = true;
+            eof = view.empty();
         }
-        if (view.empty())
-            bof = eof = true;
     }
 
     // The index keys are copied out of the rows first, so that the sort walks one compact array

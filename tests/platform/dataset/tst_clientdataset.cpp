@@ -389,8 +389,13 @@ TEST_F(MenuDataSet, FilterExpressions)
     ds.setFilter(QStringLiteral("NRTIPOMENU < 0"));
     ds.setFiltered(false);
     EXPECT_EQ(ds.recordCount(), 5);
-    ds.setFiltered(true);
+    ds.last();
+    ds.next();
+    ASSERT_TRUE(ds.eof());
+    ds.setFiltered(true); // the row at the end is filtered out: the cursor starts over
     EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_FALSE(ds.eof());
+    EXPECT_EQ(ds.fields(0).asString(), QStringLiteral("01.02"));
 
     // A row that an edit takes out of the filter disappears from the walk.
     ds.first();
