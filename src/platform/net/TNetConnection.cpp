@@ -121,9 +121,28 @@ void TNetConnection::setConnected(bool connected)
 
 void TNetConnection::open()
 {
+    if (m_opening)
+        throw ENetError(ENetError::Kind::Busy,
+                        QStringLiteral("A conexão com o servidor de aplicação já está sendo aberta."));
+    // The probe waits in a local event loop, in which a disconnect may be asked for.
+    struct Opening
+    {
+        TNetConnection &connection;
+        explicit Opening(TNetConnection &c) : connection(c)
+        {
+            connection.m_opening = true;
+            connection.m_openCancelled = false;
+        }
+        ~Opening() { connection.m_opening = false; }
+    } opening(*this);
+
     Q_EMIT beforeConnect();
     checkConfiguration();
     probeServer();
+    if (m_openCancelled)
+        throw ENetError(
+            ENetError::Kind::NotConnected,
+            QStringLiteral("A conexão com o servidor de aplicação em %1 foi cancelada.").arg(endPoint()));
 
     m_session = std::make_unique<QNetworkAccessManager>();
     // The application server is reached directly: a proxy taken from the environment would only
@@ -137,6 +156,8 @@ void TNetConnection::open()
 void TNetConnection::close()
 {
     m_connected = false;
+    if (m_opening)
+        m_openCancelled = true;
     if (m_calling) {
         // The waiting call sees the abort, reports it and drops the session on its way out.
         if (m_pendingReply)
@@ -208,6 +229,9 @@ TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args)
         throw ENetError(
             ENetError::Kind::NotConnected,
             QStringLiteral("Chamada a %1 sem conexão aberta com o servidor de aplicação.").arg(method));
+    if (QThread::currentThread() != thread())
+        throw ENetError(ENetError::Kind::NotConfigured,
+                        QStringLiteral("Conexão com o servidor de aplicação usada fora da sua thread."));
     if (m_calling)
         throw ENetError(ENetError::Kind::Busy,
                         QStringLiteral("Chamada a %1 enquanto outra chamada ao servidor de aplicação aguarda "

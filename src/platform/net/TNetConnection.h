@@ -86,6 +86,8 @@ private:
     int m_callTimeoutMs = DefaultCallTimeoutMs;
 
     bool m_connected = false;
+    bool m_opening = false;
+    bool m_openCancelled = false;
     bool m_calling = false;
     int m_lastId = 0;
     std::unique_ptr<QNetworkAccessManager> m_session;

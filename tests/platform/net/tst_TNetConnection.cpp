@@ -285,7 +285,7 @@ TEST_F(TNetConnectionTest, AServerThatGoesAwayDuringASessionIsAClearError)
 TEST_F(TNetConnectionTest, ACallMadeWhileAnotherWaitsIsRefusedAndADisconnectEndsTheWaitingCall)
 {
     server.answerWith([](const httplib::Request &request, httplib::Response &response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const QJsonObject call = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
         response.set_content(R"({"jsonrpc":"2.0","id":)" +
                                  std::to_string(call.value(QLatin1String("id")).toInt()) +
