@@ -243,8 +243,26 @@ TEST(ClientDataSet, OrderIsStableByTwoFieldsWithNullsFirst)
     ds.setIndexFieldNames(QString());
     EXPECT_EQ(walk(ds, QStringLiteral("ID")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 
+    // Enough equal keys that a sort which is not stable would show it.
+    ds.emptyDataSet();
+    for (int id = 0; id < 200; ++id)
+        ds.appendRecord({(id * 7) % 3 == 0 ? QStringLiteral("a") : QStringLiteral("b"), (id * 13) % 4, id});
+    ds.setIndexFieldNames(QStringLiteral("K;N"));
+    QString previousKey;
+    int previousId = -1;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const QString key = ds.fields(0).asString() + u'/' + ds.fields(1).asString();
+        const int id = ds.fields(2).asInteger();
+        if (key == previousKey)
+            EXPECT_LT(previousId, id) << key.toStdString();
+        else
+            EXPECT_LT(previousKey, key);
+        previousKey = key;
+        previousId = id;
+    }
+
     EXPECT_THROW(ds.setIndexFieldNames(QStringLiteral("K;NOPE")), EDatabaseError);
-    EXPECT_TRUE(ds.indexFieldNames().isEmpty());
+    EXPECT_EQ(ds.indexFieldNames(), QStringLiteral("K;N")); // a refused order changes nothing
 }
 
 TEST(ClientDataSet, ItemCodesSortAsPlainText)
