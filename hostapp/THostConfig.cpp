@@ -102,7 +102,7 @@ THostConfigResultado LeHostConfig(const QStringList &arguments)
                        opcoes.modulo, opcoes.operador, opcoes.capturas});
 
     QStringList argumentos = arguments;
-    if (argumentos.isEmpty() || argumentos.first().startsWith(u'-'))
+    if (argumentos.isEmpty())
         argumentos.prepend(QStringLiteral("menucfg-host"));
     THostConfigResultado resultado;
     if (!parser.parse(argumentos)) {

@@ -27,6 +27,6 @@ struct THostConfigResultado
     bool ajuda = false; // the usage text was asked for; erro holds it
 };
 
-// Reads the arguments (argv without the program name is fine, with it too). Everything the user
+// Reads the arguments as the application gives them, the program's name first. Everything the user
 // gave is checked; a bad value is refused with a Portuguese message naming it.
 THostConfigResultado LeHostConfig(const QStringList &arguments);
