@@ -34,9 +34,22 @@ void answerError(httplib::Response &res, int status, const RpcError &error)
 HttpTransport::HttpTransport(const JsonRpcProtocol &protocol, const QString &objectName,
                              TransportOptions options)
     : m_protocol(protocol), m_objectName(objectName), m_options(std::move(options)),
-      m_server(std::make_unique<httplib::Server>())
+      m_server(m_options.certificateFile.isEmpty()
+                   ? std::make_unique<httplib::Server>()
+                   : std::make_unique<httplib::SSLServer>(m_options.certificateFile.toLocal8Bit().constData(),
+                                                          m_options.privateKeyFile.toLocal8Bit().constData()))
 {
     setUp();
+}
+
+bool HttpTransport::valid(QString *error) const
+{
+    if (m_server->is_valid())
+        return true;
+    if (error)
+        *error = QStringLiteral("certificado ou chave inválidos: %1, %2")
+                     .arg(m_options.certificateFile, m_options.privateKeyFile);
+    return false;
 }
 
 HttpTransport::~HttpTransport() = default;

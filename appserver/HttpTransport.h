@@ -23,6 +23,8 @@ struct TransportOptions
     int threads = 64;                       // each keep-alive connection holds one while it lasts
     std::size_t keepAliveRequests = 100000; // requests per connection before it is closed
     int backlog = 1024;
+    QString certificateFile; // both set: HTTPS with this certificate and key (PEM files)
+    QString privateKeyFile;
 };
 
 inline const QString RpcPathPrefix = QStringLiteral("/rpc/");
@@ -36,6 +38,9 @@ public:
     ~HttpTransport();
     HttpTransport(const HttpTransport &) = delete;
     HttpTransport &operator=(const HttpTransport &) = delete;
+
+    // False (with a reason) when the certificate or key given could not be used.
+    bool valid(QString *error) const;
 
     // Binds the listening socket; the port bound, or -1 with a reason in error.
     int bind(QString *error);

@@ -1,7 +1,7 @@
 // menucfg-server: the application server of the menu configuration.
 //
 //   menucfg-server serve [--database URL] [--listen HOST:PORT] [--token TOKEN] [--threads N]
-//                        [--max-body BYTES] [--no-cache]
+//                        [--max-body BYTES] [--cert FILE --key FILE] [--no-cache]
 //   menucfg-server load-demo [--database URL] [--data DIR] [--replace]
 
 #include "AnswerCache.h"
@@ -124,6 +124,10 @@ int serve(const QCommandLineParser &parser)
         if (!ok || options.maxBodyBytes < 1024)
             return failWith(QStringLiteral("--max-body espera um número de bytes (pelo menos 1024)"));
     }
+    options.certificateFile = parser.value(QStringLiteral("cert"));
+    options.privateKeyFile = parser.value(QStringLiteral("key"));
+    if (options.certificateFile.isEmpty() != options.privateKeyFile.isEmpty())
+        return failWith(QStringLiteral("--cert e --key vão juntos"));
     if (!isLoopback(options.host) && options.token.isEmpty())
         std::fprintf(stderr, "menucfg-server: aviso: escutando em %s sem token de acesso (--token)\n",
                      qPrintable(options.host));
@@ -141,9 +145,14 @@ int serve(const QCommandLineParser &parser)
     registerRdmDBGeral(dispatcher, service);
     JsonRpcProtocol protocol(dispatcher);
     HttpTransport transport(protocol, ServerObjectName, options);
+    if (!transport.valid(&error))
+        return failWith(error);
     const int port = transport.bind(&error);
     if (port < 0)
         return failWith(error);
+    if (!options.certificateFile.isEmpty())
+        std::fprintf(stderr, "menucfg-server: HTTPS com o certificado %s\n",
+                     qPrintable(options.certificateFile));
     std::printf("listening on %s:%d\n", qPrintable(options.host), port);
     std::fflush(stdout);
     signals.start(transport);
@@ -220,6 +229,10 @@ int main(int argc, char *argv[])
          QStringLiteral("n")},
         {QStringLiteral("max-body"), QStringLiteral("tamanho máximo de uma requisição em bytes"),
          QStringLiteral("bytes")},
+        {QStringLiteral("cert"), QStringLiteral("certificado (PEM) para atender em HTTPS"),
+         QStringLiteral("arquivo")},
+        {QStringLiteral("key"), QStringLiteral("chave privada (PEM) do certificado"),
+         QStringLiteral("arquivo")},
         {QStringLiteral("no-cache"), QStringLiteral("não guarda respostas prontas")},
         {QStringLiteral("data"), QStringLiteral("pasta dos dados de demonstração"), QStringLiteral("pasta")},
         {QStringLiteral("replace"), QStringLiteral("load-demo: substitui os dados que o banco já tem")},

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -487,6 +489,36 @@ TEST_P(MenuServerTest, TokenIsRequiredWhenConfigured)
     }
     RpcClient authorised(m_server->port(), "segredo");
     EXPECT_EQ(authorised.call(QStringLiteral("GetSistemasMenu"), params).text().count('='), 3);
+}
+
+TEST_P(MenuServerTest, ServesHttpsWhenGivenACertificate)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath("cert.pem");
+    const QString key = dir.filePath("key.pem");
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                   "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl não pôde gerar um certificado de teste";
+
+    startServer({QStringLiteral("--cert"), cert, QStringLiteral("--key"), key});
+    httplib::SSLClient tls("127.0.0.1", m_server->port());
+    tls.enable_server_certificate_verification(false);
+    const auto answer =
+        tls.Post("/rpc/Bib.rdmDBGeral",
+                 R"({"jsonrpc":"2.0","id":1,"method":"GetSistemasMenu","params":[""]})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_NE(answer->body.find("FIN=Financeiro"), std::string::npos);
+    EXPECT_EQ(m_client->call(QStringLiteral("GetSistemasMenu"), {""}).httpStatus,
+              0); // plain HTTP gets nothing
+
+    ServerProcess broken(m_database->url(), {QStringLiteral("--cert"), key, QStringLiteral("--key"), cert});
+    QString error;
+    EXPECT_FALSE(broken.start(&error));
+    EXPECT_TRUE(error.contains("certificado")) << error.toStdString();
 }
 
 TEST_P(MenuServerTest, OversizedRequestIsRefused)
