@@ -61,6 +61,9 @@ std::optional<DatabaseConfig> parseDatabaseUrl(const QString &url, QString *erro
     }
     if (!QUrlQuery(parsed).hasQueryItem(QStringLiteral("connect_timeout")))
         options.append(QStringLiteral("connect_timeout=10"));
+    // "already exists, skipping" at every start is no news.
+    if (!QUrlQuery(parsed).hasQueryItem(QStringLiteral("options")))
+        options.append(QStringLiteral("options='-c client_min_messages=warning'"));
     config.connectOptions = options.join(u';');
     return config;
 }

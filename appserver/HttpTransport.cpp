@@ -85,7 +85,12 @@ void HttpTransport::setUp()
             return;
         }
         const QByteArray body = QByteArray::fromRawData(req.body.data(), qsizetype(req.body.size()));
-        res.set_content(toStd(m_protocol.handle(body)), JsonType);
+        // Written straight from the answer's buffer: a menu answer is large and is not copied again.
+        const QByteArray answer = m_protocol.handle(body);
+        res.set_content_provider(std::size_t(answer.size()), JsonType,
+                                 [answer](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                     return sink.write(answer.constData() + offset, length);
+                                 });
     });
 
     server.set_error_handler(httplib::Server::HandlerWithResponse([this, maxBody](const httplib::Request &req,

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <httplib.h>
 #include <memory>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -175,7 +176,14 @@ public:
         m_server.Post(RpcPath, [this](const httplib::Request &, httplib::Response &res) {
             res.set_content(m_answer, "application/json");
         });
+        m_server.set_socket_options([this](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            if (m_listenSocket < 0)
+                m_listenSocket = int(sock);
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
+        ::listen(m_listenSocket, 1024); // the server's backlog, not the library's 5
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
     ~FloorServer()
@@ -190,6 +198,7 @@ private:
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = -1;
+    int m_listenSocket = -1;
 };
 
 std::string fetchAnswer(int port)
