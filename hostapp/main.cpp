@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     servicos.setModuloAtiv(config.numeroModulo());
     servicos.setEndereco(config.servidor, config.porta);
     const THostServices::Scope escopo(servicos);
-    app.setProperty(PropriedadeTokenServidor, config.token);
+    servicos.setWebToken(config.token);
 
     TNetConnection conexao;
     conexao.setServerName(QStringLiteral("Bib.rdmDBGeral"));

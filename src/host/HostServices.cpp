@@ -106,6 +106,11 @@ int WebPort()
     return servicos().WebPort();
 }
 
+QString WebToken()
+{
+    return servicos().WebToken();
+}
+
 QWidget *HostMainForm()
 {
     return servicos().HostMainForm();

@@ -47,6 +47,7 @@ MENUCFG_HOST_EXPORT QString Ajusta(const QString &code, int width);
 
 MENUCFG_HOST_EXPORT QString WebURL();
 MENUCFG_HOST_EXPORT int WebPort();
+MENUCFG_HOST_EXPORT QString WebToken();
 
 MENUCFG_HOST_EXPORT QWidget *HostMainForm();
 MENUCFG_HOST_EXPORT void SetUnloadBPL(const QMetaObject *formClass, QWidget *form);

@@ -56,6 +56,8 @@ public:
     virtual int ModuloAtiv() const = 0;
     virtual QString WebURL() const = 0;
     virtual int WebPort() const = 0;
+    // The shared secret that the server asks of its clients; empty when it asks none.
+    virtual QString WebToken() const = 0;
     virtual QWidget *HostMainForm() const = 0;
     virtual void SetUnloadBPL(const QMetaObject *formClass, QWidget *form) = 0;
 };

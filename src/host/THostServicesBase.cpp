@@ -33,6 +33,11 @@ int THostServicesBase::WebPort() const
     return m_webPort;
 }
 
+QString THostServicesBase::WebToken() const
+{
+    return m_webToken;
+}
+
 QWidget *THostServicesBase::HostMainForm() const
 {
     return m_mainForm.data();
@@ -58,6 +63,11 @@ bool THostServicesBase::setEndereco(const QString &host, int port)
     m_webUrl = host.trimmed();
     m_webPort = port;
     return true;
+}
+
+void THostServicesBase::setWebToken(const QString &token)
+{
+    m_webToken = token;
 }
 
 void THostServicesBase::setHostMainForm(QWidget *form)

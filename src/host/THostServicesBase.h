@@ -23,6 +23,7 @@ public:
     int ModuloAtiv() const override;
     QString WebURL() const override;
     int WebPort() const override;
+    QString WebToken() const override;
     QWidget *HostMainForm() const override;
 
     // Refused (false, nothing changed) for a language that has no translation.
@@ -31,6 +32,7 @@ public:
     bool setModuloAtiv(int modulo);
     // Refused for an empty host or a port outside 1..65535.
     bool setEndereco(const QString &host, int port);
+    void setWebToken(const QString &token);
     void setHostMainForm(QWidget *form);
 
     TTradutor &tradutor() { return m_tradutor; }
@@ -40,5 +42,6 @@ private:
     int m_moduloAtiv = modGER;
     QString m_webUrl = QStringLiteral("127.0.0.1");
     int m_webPort = PortaPadrao;
+    QString m_webToken;
     QPointer<QWidget> m_mainForm;
 };

@@ -51,6 +51,7 @@ public:
     int ModuloAtiv() const override { return scripted.ModuloAtiv(); }
     QString WebURL() const override { return scripted.WebURL(); }
     int WebPort() const override { return scripted.WebPort(); }
+    QString WebToken() const override { return scripted.WebToken(); }
     QWidget *HostMainForm() const override { return scripted.HostMainForm(); }
     void SetUnloadBPL(const QMetaObject *c, QWidget *f) override { scripted.SetUnloadBPL(c, f); }
 };
