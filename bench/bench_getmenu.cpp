@@ -173,8 +173,12 @@ public:
         m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
         m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_max_count(100000);
+        // Written the way the server writes its answers, so that only the work behind differs.
         m_server.Post(RpcPath, [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(m_answer, "application/json");
+            res.set_content_provider(m_answer.size(), "application/json",
+                                     [this](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                         return sink.write(m_answer.data() + offset, length);
+                                     });
         });
         m_server.set_socket_options([this](socket_t sock) {
             int yes = 1;
