@@ -229,3 +229,22 @@ QIcon DelImage()
 }
 
 } // namespace TIcones
+
+QList<QPixmap> TIcones::ImagensEstado()
+{
+    QPixmap vazia(16, 16);
+    vazia.fill(Qt::transparent);
+
+    // A grey circle crossed by a red bar: the item is there, the operator does not get it.
+    QPixmap desabilitado(Lado, Lado);
+    desabilitado.fill(Qt::transparent);
+    QPainter p(&desabilitado);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(caneta(Cinza, 3));
+    p.setBrush(QColor(0xf2, 0xf2, 0xf2));
+    p.drawEllipse(QRectF(4, 4, 24, 24));
+    p.setPen(caneta(Vermelho, 4.5));
+    p.drawLine(QPointF(9, 23), QPointF(23, 9));
+    p.end();
+    return {vazia, desabilitado.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
+#include <QPixmap>
 
 // The pictures of the editor's buttons, drawn here so that the screen looks the same whatever
 // icon theme the desktop has.
@@ -17,5 +19,9 @@ QIcon ConfigMenuPLS();
 QIcon EsconderPadrao();
 QIcon PesqImage();
 QIcon DelImage();
+
+// The state images of the configured tree (imlStatImagens), 16 by 16: index 1 marks a disabled
+// item; index 0 is kept empty, as state image lists keep it.
+QList<QPixmap> ImagensEstado();
 
 } // namespace TIcones

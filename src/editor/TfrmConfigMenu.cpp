@@ -1,18 +1,25 @@
 #include "TfrmConfigMenu.h"
 
+#include "EMenuError.h"
 #include "HostServices.h"
 #include "Idioma.h"
 #include "MensagensConfigMenu.h"
 #include "MetodosRemotos.h"
-#include "ModuloEntrada.h"
+#include "RegrasErroServidor.h"
 #include "TClientDataSet.h"
+#include "TConfigMenuModel.h"
 #include "TIcones.h"
+#include "TMenuTreeModel.h"
 #include "TMessages.h"
 #include "TModulo.h"
 #include "TNetConnection.h"
 #include "TNewToolBar.h"
+#include "TPreviewMenu.h"
+#include "TPreviewMenuBar.h"
 #include "TSequenciaChamadas.h"
+#include "TShowAvi.h"
 #include "TfrmPForm00000Bpl.h"
+#include "TipoMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +41,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -91,11 +97,10 @@ QFrame *painel(const QString &name, QWidget *parent)
     return frame;
 }
 
-QTreeView *arvore(const QString &name, QStandardItemModel *model, QWidget *parent)
+QTreeView *arvore(const QString &name, QWidget *parent)
 {
     auto *tree = new QTreeView(parent);
     tree->setObjectName(name);
-    tree->setModel(model);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setUniformRowHeights(true);
@@ -104,13 +109,6 @@ QTreeView *arvore(const QString &name, QStandardItemModel *model, QWidget *paren
     tree->header()->setStretchLastSection(true);
     tree->header()->setSectionsClickable(false);
     return tree;
-}
-
-QStandardItemModel *modeloVazio(const QString &titulo, QObject *parent)
-{
-    auto *model = new QStandardItemModel(0, 1, parent);
-    model->setHorizontalHeaderLabels({titulo});
-    return model;
 }
 
 // A swatch and its text in the legend.
@@ -198,7 +196,59 @@ bool dentroDe(const QWidget *widget, const QWidget *area)
     return widget && area && (widget == area || area->isAncestorOf(widget));
 }
 
+// A message text with its one "%s" filled in.
+QString formata(const QString &modelo, const QString &argumento)
+{
+    const qsizetype lugar = modelo.indexOf(QLatin1String("%s"));
+    if (lugar < 0)
+        return modelo;
+    return modelo.left(lugar) + argumento + modelo.mid(lugar + 2);
+}
+
+// The combo entry of the composite product, whose group configuration can be imported.
+const QString EntradaPLS = QStringLiteral("PLS - Pallas Suite");
+
+// Closes a dataset when the operation that filled it ends, whichever way it ends.
+class TFechaDataSet final
+{
+public:
+    explicit TFechaDataSet(TClientDataSet &dataSet) : m_dataSet(dataSet) {}
+    ~TFechaDataSet() { m_dataSet.close(); }
+    TFechaDataSet(const TFechaDataSet &) = delete;
+    TFechaDataSet &operator=(const TFechaDataSet &) = delete;
+
+private:
+    TClientDataSet &m_dataSet;
+};
+
 } // namespace
+
+// Sees every input event of the application before its widget does, so that the input that
+// a refused focus move began is dropped.
+class TFiltroEntrada final : public QObject
+{
+public:
+    explicit TFiltroEntrada(TfrmConfigMenu &form) : QObject(&form), m_form(form)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TFiltroEntrada() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return m_form.EngoleEntrada(watched, event);
+    }
+
+private:
+    TfrmConfigMenu &m_form;
+};
+
+TRemoteValue &TfrmConfigMenu::varHabTela()
+{
+    static TRemoteValue valor;
+    return valor;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation and the screen
@@ -210,6 +260,7 @@ TfrmConfigMenu::TfrmConfigMenu(QWidget *parent)
     setObjectName(QStringLiteral("frmConfigMenu"));
     setWindowTitle(QStringLiteral("Configuração de Menu"));
     connect(qApp, &QApplication::focusChanged, this, &TfrmConfigMenu::onFocusChanged);
+    FFiltroEntrada = new TFiltroEntrada(*this);
     CriaNaoVisuais();
     CriaTela();
     FormCreate();
@@ -218,6 +269,15 @@ TfrmConfigMenu::TfrmConfigMenu(QWidget *parent)
 TfrmConfigMenu::~TfrmConfigMenu()
 {
     FormDestroy();
+    // The views and the toolbar outlive the model they show: take them off it first.
+    for (QTreeView *view : {tvwConfigMenu, tvwPadrao}) {
+        disconnect(view, nullptr, this, nullptr);
+        if (view->selectionModel())
+            disconnect(view->selectionModel(), nullptr, this, nullptr);
+    }
+    disconnect(qApp, &QApplication::focusChanged, this, &TfrmConfigMenu::onFocusChanged);
+    tobMenus->SetArvore(nullptr);
+    tobMenus->SetImagens(nullptr);
 }
 
 void TfrmConfigMenu::CriaNaoVisuais()
@@ -237,6 +297,8 @@ void TfrmConfigMenu::CriaNaoVisuais()
     cdsMenuGrupOp = std::make_unique<TClientDataSet>();
     cdsConfigGrupo = std::make_unique<TClientDataSet>();
     cdsConfigMenuTeste = std::make_unique<TClientDataSet>();
+    FPrevia = std::make_unique<TPreviewMenu>();
+    imlStatImagens = TIcones::ImagensEstado();
     // The layouts into which a configuration is written; the save creates them afresh.
     cdsMenuOper->createDataSet(camposMenuOper());
     cdsMenuOper->close();
@@ -301,6 +363,28 @@ void TfrmConfigMenu::CriaTela()
     addToolBar(Qt::TopToolBarArea, tobMenus);
     connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusModified);
 
+    FModelo = std::make_unique<TConfigMenuModel>(*FPrevia, *tobMenus);
+    FModelo->Contexto().cdsConfigGrupo = cdsConfigGrupo.get();
+    tobMenus->SetArvore(&FModelo->tvwConfigMenu());
+    tobMenus->SetImagens(&FModelo->imlImagens());
+    FBarraPrevia = std::make_unique<TPreviewMenuBar>(*mnuMenus, *FPrevia);
+    FModeloConfig =
+        std::make_unique<TMenuTreeModel>(FModelo->tvwConfigMenu(), FModelo->imlImagens(),
+                                         TTipoArvore::Configurada, QStringLiteral("Menu Configurado"));
+    FModeloConfig->SetImagensEstado(imlStatImagens);
+    FModeloPadrao =
+        std::make_unique<TMenuTreeModel>(FModelo->tvwPadrao(), FModelo->imlImagens(), TTipoArvore::Padrao,
+                                         QStringLiteral("Menu Padrão do Sistema"));
+    // The image list changes under the trees (emptied per system, grown per load).
+    FModelo->imlImagens().SetOnChange([this] {
+        FModeloConfig->ImagensAlteradas();
+        FModeloPadrao->ImagensAlteradas();
+        if (tvwConfigMenu)
+            tvwConfigMenu->viewport()->update();
+        if (tvwPadrao)
+            tvwPadrao->viewport()->update();
+    });
+
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("panPrincipal"));
     auto *layout = new QVBoxLayout(central);
@@ -313,8 +397,8 @@ void TfrmConfigMenu::CriaTela()
     splPadrao->setChildrenCollapsible(true);
     splPadrao->setHandleWidth(6);
     splPadrao->addWidget(CriaLadoEsquerdo());
-    FModeloPadrao = modeloVazio(QStringLiteral("Menu Padrão do Sistema"), this);
-    tvwPadrao = arvore(QStringLiteral("tvwPadrao"), FModeloPadrao, splPadrao);
+    tvwPadrao = arvore(QStringLiteral("tvwPadrao"), splPadrao);
+    LigaArvore(tvwPadrao, FModeloPadrao.get());
     splPadrao->addWidget(tvwPadrao);
     splPadrao->setStretchFactor(0, 1);
     splPadrao->setStretchFactor(1, 0);
@@ -380,14 +464,19 @@ QWidget *TfrmConfigMenu::CriaLadoEsquerdo()
     auto *colunaLayout = new QVBoxLayout(coluna);
     colunaLayout->setContentsMargins(0, 0, 0, 0);
     colunaLayout->setSpacing(4);
-    FModeloConfig = modeloVazio(QStringLiteral("Menu Configurado"), this);
-    tvwConfigMenu = arvore(QStringLiteral("tvwConfigMenu"), FModeloConfig, coluna);
+    tvwConfigMenu = arvore(QStringLiteral("tvwConfigMenu"), coluna);
+    LigaArvore(tvwConfigMenu, FModeloConfig.get());
+    // The selection keeps its strong colour when the tree has no focus: it never hides.
+    QPalette paleta = tvwConfigMenu->palette();
+    paleta.setColor(QPalette::Inactive, QPalette::Highlight,
+                    paleta.color(QPalette::Active, QPalette::Highlight));
+    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    paleta.color(QPalette::Active, QPalette::HighlightedText));
+    tvwConfigMenu->setPalette(paleta);
     tvwConfigMenu->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvwConfigMenu, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ppmHabilita->popup(tvwConfigMenu->viewport()->mapToGlobal(pos)); });
     connect(tvwConfigMenu, &QAbstractItemView::doubleClicked, this, &TfrmConfigMenu::tvwConfigMenuDblClick);
-    connect(tvwConfigMenu->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfrmConfigMenu::tvwConfigMenuChange);
     colunaLayout->addWidget(tvwConfigMenu, 1);
     colunaLayout->addWidget(CriaLegenda());
     layout->addWidget(coluna, 1);
@@ -626,6 +715,10 @@ std::unique_ptr<TfrmConfigMenu> TfrmConfigMenu::Cria(QChar tipoOperGrup, const Q
     const bool operador = tipoOperGrup == u'O';
     form->FTipoOperGrup = operador ? u'O' : u'G';
     form->FCodOperGrup = code;
+    TContextoMenu &contexto = form->FModelo->Contexto();
+    contexto.FTipoOperGrup = QString(form->FTipoOperGrup);
+    contexto.FCodOperGrup = code;
+    form->FModeloConfig->SetOperador(operador);
     form->lblOperGrup->setText(
         form->msgPadrao->Msg(operador ? QStringLiteral("Operador") : QStringLiteral("Grupo")));
     form->lblValOperGrup->setText(code % QStringLiteral(" - ") % name);
@@ -790,7 +883,11 @@ void TfrmConfigMenu::FormClose(TCloseAction &action)
     if (FModificado) {
         switch (ConfirmaSimNaoCancela(msgPadrao->Msg(QStringLiteral("ConfirmClose")), this)) {
         case TResposta::Sim:
-            tbtSalvarClick();
+            // A configuration the server did not take keeps the editor open.
+            if (!Salva()) {
+                action = TCloseAction::caNone;
+                return;
+            }
             break;
         case TResposta::Nao:
             break;
@@ -815,7 +912,7 @@ void TfrmConfigMenu::netConfigMenuBeforeConnect()
 {
     netConfigMenu->setHost(WebURL());
     netConfigMenu->setPort(WebPort());
-    netConfigMenu->setToken(qApp->property(PropriedadeTokenServidor).toString());
+    netConfigMenu->setToken(WebToken());
 }
 
 int TfrmConfigMenu::LarguraPadraoAtual() const
@@ -909,25 +1006,284 @@ bool TfrmConfigMenu::eventFilter(QObject *watched, QEvent *event)
         if (QWidget *entrada = lblHabGrupo->parentWidget())
             entrada->setVisible(event->type() == QEvent::ShowToParent);
     }
+    // A mouse press in either tree ends the time after leaving the filter area.
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == tvwConfigMenu->viewport() || watched == tvwPadrao->viewport()))
+        FSaiuFiltro = false;
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmConfigMenu::onFocusChanged(QWidget *old, QWidget *now)
+bool TfrmConfigMenu::EngoleEntrada(QObject *watched, QEvent *event)
 {
-    const bool estava = dentroDe(old, panFiltro);
-    const bool esta = dentroDe(now, panFiltro);
-    if (!estava && esta)
+    if (!FRecusaPendente && !FEngolirSoltura)
+        return false;
+    const QEvent::Type tipo = event->type();
+    if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick &&
+        tipo != QEvent::MouseButtonRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || dentroDe(widget, panFiltro))
+        return false;
+    if (tipo == QEvent::MouseButtonRelease) {
+        if (!FEngolirSoltura)
+            return false;
+        FEngolirSoltura = false;
+        return true;
+    }
+    if (!FRecusaPendente)
+        return false;
+    // The press that moved the focus out of the filter area, delivered after the refusal.
+    FEngolirSoltura = true;
+    return true;
+}
+
+void TfrmConfigMenu::onFocusChanged(QWidget *, QWidget *now)
+{
+    // Focus in other windows (questions, the combo's own list) and in the menus that never take
+    // it on the platform is neither an entry into the filter area nor a way out of it.
+    if (FTratandoSaida || !now || now->window() != this || dentroDe(now, mnuMenus) || dentroDe(now, tobMenus))
+        return;
+    const bool noFiltro = dentroDe(now, panFiltro);
+    if (noFiltro && !FFocoNoFiltro) {
+        FFocoNoFiltro = true;
         panFiltroEnter();
-    else if (estava && !esta && dentroDe(now, this))
-        panFiltroExit();
+    } else if (!noFiltro && FFocoNoFiltro) {
+        FFocoNoFiltro = false;
+        FTratandoSaida = true;
+        try {
+            panFiltroExit();
+        } catch (const std::exception &erro) {
+            // Nothing may cross the event loop from here: an unforeseen failure ends the change
+            // of system as a refusal does, after telling the user.
+            FTratandoSaida = false;
+            RecusaSaida();
+            MostraMensagem(QString::fromUtf8(erro.what()), TMsgDlgType::Error, this);
+            return;
+        }
+        FTratandoSaida = false;
+    }
+}
+
+void TfrmConfigMenu::LigaArvore(QTreeView *view, TMenuTreeModel *model)
+{
+    view->setModel(model);
+    view->setIconSize(model->TamanhoIcone());
+    view->viewport()->installEventFilter(this);
+
+    // The tree's own selection is the one that counts; the view shows it and reports the user's.
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, model](const QModelIndex &current) {
+                if (!FSincronizandoSelecao)
+                    model->Arvore().Select(model->No(current));
+            });
+    connect(model, &TMenuTreeModel::SelecaoAlterada, this, [this, view](const QModelIndex &current) {
+        FSincronizandoSelecao = true;
+        view->selectionModel()->setCurrentIndex(
+            current, current.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+        FSincronizandoSelecao = false;
+        if (view == tvwConfigMenu)
+            tvwConfigMenuChange();
+    });
+    connect(model, &TMenuTreeModel::ExpansaoAlterada, view,
+            [view](const QModelIndex &index, bool expanded) { view->setExpanded(index, expanded); });
+    connect(model, &TMenuTreeModel::ArvoreRecarregada, view, [view, model] {
+        for (TMenuNode *node : model->Arvore().Nodes())
+            if (node->Expanded() && node->HasChildren())
+                view->setExpanded(model->Indice(node), true);
+    });
+    connect(view, &QTreeView::expanded, this, [model](const QModelIndex &index) {
+        if (TMenuNode *node = model->No(index))
+            node->Expand();
+    });
+    connect(view, &QTreeView::collapsed, this, [model](const QModelIndex &index) {
+        if (TMenuNode *node = model->No(index))
+            node->Collapse();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing a system
+
+void TfrmConfigMenu::panFiltroEnter()
+{
+    if (!FSaiuFiltro)
+        FIndiceSistema = cbbSistema->currentIndex();
+}
+
+void TfrmConfigMenu::panFiltroExit()
+{
+    FSaiuFiltro = true;
+    const int selecionado = cbbSistema->currentIndex();
+    if (selecionado < 0) {
+        RecusaSaida();
+        return;
+    }
+    if (selecionado == FIndiceSistema)
+        return;
+
+    if (FModificado) {
+        switch (ConfirmaSimNaoCancela(msgPadrao->Msg(QStringLiteral("ConfirmChange")), this)) {
+        case TResposta::Sim:
+            FSalvarAnterior = true;
+            if (!Salva()) {
+                // What the server did not take stays in the editor, under its own system.
+                FSalvarAnterior = false;
+                RestauraSistema();
+                RecusaSaida();
+                return;
+            }
+            LimpaTela();
+            break;
+        case TResposta::Nao:
+            LimpaTela();
+            break;
+        default:
+            RestauraSistema();
+            RecusaSaida();
+            return;
+        }
+    } else {
+        LimpaTela();
+    }
+
+    const QString pergunta = formata(msgPadrao->Msg(QStringLiteral("ConfCargaMenu")), lblOperGrup->text());
+    if (ConfirmaSimNao(pergunta, this) != TResposta::Sim || !CarregaSistema(selecionado))
+        RecusaSaida();
+}
+
+void TfrmConfigMenu::RecusaSaida()
+{
+    FFocoNoFiltro = true;
+    cbbSistema->setFocus(Qt::OtherFocusReason);
+    // The press that took the focus away is still on its way to its widget: it goes nowhere.
+    FRecusaPendente = true;
+    QTimer::singleShot(0, this, [this] { FRecusaPendente = false; });
+}
+
+void TfrmConfigMenu::RestauraSistema()
+{
+    // Without a recorded entry the previous one is the system whose configuration is held.
+    cbbSistema->setCurrentIndex(FIndiceSistema >= 0 ? FIndiceSistema : FIndiceCarregado);
+}
+
+void TfrmConfigMenu::LimpaTela()
+{
+    FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
+    FModelo->ClearTree(FModelo->tvwPadrao(), false);
+    FModificado = false;
+    FPainelStatus0->clear();
+    FPainelStatus1->clear();
+    for (QAction *botao : {tbtSalvar, tbtAlterar, tbtIncluir, tbtExcluir, tbtImportar, tbtLimpaMenu,
+                           tbtResetPadrao, tbtConfigMenuPLS})
+        botao->setEnabled(false);
+    FIndiceSistema = -1;
+    FSalvarAnterior = false;
+    FIndiceCarregado = -1;
+    FModelo->Contexto().Sistema.clear();
+}
+
+bool TfrmConfigMenu::CarregaSistema(int indice)
+{
+    const bool operador = FTipoOperGrup == u'O';
+    const QString sistema = SistemaComIdioma(CodigoSistema(indice), RetornaIdioma());
+    const auto msg = [this](const QString &chave) { return msgPadrao->Msg(chave); };
+
+    TRemoteValue padrao;
+    TRemoteValue configuracao;
+    TRemoteValue grupo;
+    {
+        TShowAvi espera(this, TShowAvi::AguardaServidor);
+        try {
+            TSequenciaChamadas sequencia(*netConfigMenu);
+            padrao = GetMenuPadrao(*netConfigMenu, sistema);
+            configuracao = GetMenuConfigurado(*netConfigMenu, QString(FTipoOperGrup), FCodOperGrup, sistema);
+            varHabTela() = configuracao;
+            if (operador)
+                grupo = GetGruposOperador(*netConfigMenu, sistema, FCodOperGrup);
+        } catch (const ENetError &erro) {
+            espera.hide();
+            MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+            return false;
+        }
+    }
+
+    std::optional<QString> falha = FalhaMenu(padrao, msg);
+    if (!falha)
+        falha = FalhaMenu(configuracao, msg);
+    if (!falha && operador)
+        falha = FalhaGrupo(grupo, msg);
+    // Every answer is read before any dataset or tree of the editor takes anything of them.
+    auto novoPadrao = std::make_unique<TClientDataSet>();
+    auto novaConfiguracao = std::make_unique<TClientDataSet>();
+    auto novoGrupo = std::make_unique<TClientDataSet>();
+    if (!falha) {
+        try {
+            novoPadrao->setData(padrao.packet());
+            novaConfiguracao->setData(configuracao.packet());
+            if (operador)
+                novoGrupo->setData(grupo.packet());
+        } catch (const EDatabaseError &erro) {
+            falha = msg(QStringLiteral("ErroMenu")) + erro.message();
+        }
+    }
+    if (falha) {
+        MostraMensagem(*falha, TMsgDlgType::Custom, this);
+        return false;
+    }
+
+    try {
+        TShowAvi processando(this, TShowAvi::Processando);
+        std::swap(cdsConfigPadrao, novoPadrao);
+        if (operador) {
+            std::swap(cdsConfigGrupo, novoGrupo);
+            FModelo->Contexto().cdsConfigGrupo = cdsConfigGrupo.get();
+        } else {
+            tbtConfigMenuPLS->setEnabled(cbbSistema->itemText(indice) == EntradaPLS);
+        }
+        FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
+        FModelo->imlImagens().Clear();
+        FModelo->LoadTree(FModelo->tvwPadrao(), *cdsConfigPadrao, false, false);
+        FIndiceCarregado = indice;
+        FModelo->Contexto().Sistema = CodigoSistema(indice);
+
+        tbtResetPadrao->setEnabled(!FModelo->tvwPadrao().IsEmpty());
+        tbtImportar->setEnabled(tbtResetPadrao->isEnabled());
+        tbtLimpaMenu->setEnabled(!FModelo->tvwConfigMenu().IsEmpty());
+
+        if (novaConfiguracao->isEmpty()) {
+            processando.hide();
+            const int escolha =
+                msgPadrao->ShowMsgAlert(QStringLiteral("EscOpcoes"), TMsgDlgType::Confirmation,
+                                        {QStringLiteral("OpcHabil"), QStringLiteral("OpcDesabil")}, 0, this);
+            TShowAvi gerando(this, TShowAvi::Processando);
+            if (escolha == TMessages::PrimeiroBotao)
+                mnuOpcHabilClick();
+            else
+                mnuOpcDesabilClick();
+        } else {
+            novaConfiguracao->setLogChanges(false);
+            FModelo->LoadTree(FModelo->tvwConfigMenu(), *novaConfiguracao, true, false);
+        }
+    } catch (const std::runtime_error &erro) {
+        // A menu that cannot be read to the end is not offered half: the editor stays reset.
+        LimpaTela();
+        const auto *menu = dynamic_cast<const EMenuError *>(&erro);
+        const auto *dados = dynamic_cast<const EDatabaseError *>(&erro);
+        const QString texto = menu    ? menu->message()
+                              : dados ? dados->message()
+                                      : QString::fromUtf8(erro.what());
+        MostraMensagem(msg(QStringLiteral("ErroMenu")) + texto, TMsgDlgType::Error, this);
+        return false;
+    }
+
+    FModificado = false;
+    FPainelStatus0->clear();
+    tbtSalvar->setEnabled(false);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Commands
-
-void TfrmConfigMenu::panFiltroEnter() {}
-
-void TfrmConfigMenu::panFiltroExit() {}
 
 void TfrmConfigMenu::tbtIncluirClick() {}
 
@@ -947,15 +1303,67 @@ void TfrmConfigMenu::tbtImportarClick() {}
 
 void TfrmConfigMenu::tbtSalvarClick()
 {
-    // Which system is stored: the one being left while the change question's save runs.
-    const QString sistema = CodigoSistema(FSalvarAnterior ? FIndiceSistema : cbbSistema->currentIndex());
-    if (sistema.isEmpty())
-        return;
-    if (sistema == SiglaModulo(ModuloAtiv()))
-        FSalvou = true;
+    Salva();
 }
 
-void TfrmConfigMenu::tbtLimpaMenuClick() {}
+bool TfrmConfigMenu::Salva()
+{
+    // Always the system whose configuration the trees hold, whatever the combo shows meanwhile.
+    const QString sistema = CodigoSistema(FIndiceCarregado);
+    if (sistema.isEmpty())
+        return true; // nothing loaded, nothing to store
+    if (sistema == SiglaModulo(ModuloAtiv()))
+        FSalvou = true;
+
+    const bool operador = FTipoOperGrup == u'O';
+    TClientDataSet &destino = operador ? *cdsMenuOper : *cdsMenuGrupOp;
+    destino.createDataSet(operador ? camposMenuOper() : camposMenuGrupOp());
+    const TFechaDataSet fecha(destino);
+    FModelo->Contexto().Sistema = sistema;
+
+    TRemoteValue resultado;
+    QString erro;
+    try {
+        FModelo->SaveToCDS(destino);
+        TShowAvi gravando(this, TShowAvi::Processando, msgPadrao->Msg(QStringLiteral("GravandoDados")));
+        TSequenciaChamadas sequencia(*netConfigMenu);
+        resultado = SetMenu(*netConfigMenu, QString(FTipoOperGrup), FCodOperGrup, sistema, destino);
+    } catch (const ENetError &falha) {
+        erro = falha.message();
+    } catch (const EMenuError &falha) {
+        erro = falha.message();
+    } catch (const EDatabaseError &falha) {
+        erro = falha.message();
+    }
+
+    if (erro.isEmpty() && !resultado.isText()) {
+        // Only now that the server holds it is the configuration no longer modified.
+        FModificado = false;
+        FPainelStatus0->clear();
+        tbtSalvar->setEnabled(false);
+        return true;
+    }
+    if (resultado.isText())
+        MensErro(resultado.text(), true);
+    else
+        MostraMensagem(erro, TMsgDlgType::Error, this);
+    // The work is not on the server: closing or leaving the system has to ask again.
+    tobMenusModified();
+    return false;
+}
+
+void TfrmConfigMenu::tbtLimpaMenuClick()
+{
+    const QString pergunta = formata(msgPadrao->Msg(QStringLiteral("ConfLimpaMenu")), lblOperGrup->text());
+    if (ConfirmaSimNao(pergunta, this) != TResposta::Sim)
+        return;
+    FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
+    tobMenusModified();
+    tbtLimpaMenu->setEnabled(false);
+    // The operator's groups grant screens: he chooses at once how to fill the menu again.
+    if (FTipoOperGrup == u'O' && FModelo->TemConcessoesGrupo())
+        sbtResetPadraoClick();
+}
 
 void TfrmConfigMenu::tbtConfigMenuPLSClick() {}
 
@@ -963,9 +1371,27 @@ void TfrmConfigMenu::ppmHabilitaPopup() {}
 
 void TfrmConfigMenu::mnuHabilitadoClick() {}
 
-void TfrmConfigMenu::mnuOpcHabilClick() {}
+void TfrmConfigMenu::mnuOpcHabilClick()
+{
+    if (!cdsConfigPadrao->active())
+        return;
+    // Every default item now counts as part of the configuration.
+    for (TMenuNode *node : FModelo->tvwPadrao().Nodes()) {
+        TDadosMenu *dados = node->Data();
+        if (!dados || dados->TipoMenu >= 0)
+            continue;
+        dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+        node->Changed();
+    }
+    FModelo->LoadTree(FModelo->tvwConfigMenu(), *cdsConfigPadrao, true, true);
+    tobMenusModified();
+}
 
-void TfrmConfigMenu::mnuOpcDesabilClick() {}
+void TfrmConfigMenu::mnuOpcDesabilClick()
+{
+    // Until the disabled options have their own loading, they load what the enabled ones do.
+    mnuOpcHabilClick();
+}
 
 void TfrmConfigMenu::mnuOpcHabTelaClick() {}
 
@@ -980,7 +1406,39 @@ void TfrmConfigMenu::sbtDelImageClick()
     imgItem->clear();
 }
 
-void TfrmConfigMenu::tvwConfigMenuChange() {}
+TComandosEditor TfrmConfigMenu::ComandosAtuais() const
+{
+    TComandosEditor comandos;
+    comandos.tbtResetPadrao = tbtResetPadrao->isEnabled();
+    comandos.tbtImportar = tbtImportar->isEnabled();
+    comandos.tbtSalvar = tbtSalvar->isEnabled();
+    comandos.tbtLimpaMenu = tbtLimpaMenu->isEnabled();
+    comandos.tbtAlterar = tbtAlterar->isEnabled();
+    comandos.tbtExcluir = tbtExcluir->isEnabled();
+    comandos.tbtIncluir = tbtIncluir->isEnabled();
+    return comandos;
+}
+
+void TfrmConfigMenu::AplicaComandos(const TComandosEditor &comandos)
+{
+    tbtResetPadrao->setEnabled(comandos.tbtResetPadrao);
+    tbtImportar->setEnabled(comandos.tbtImportar);
+    tbtSalvar->setEnabled(comandos.tbtSalvar);
+    tbtLimpaMenu->setEnabled(comandos.tbtLimpaMenu);
+    tbtAlterar->setEnabled(comandos.tbtAlterar);
+    tbtExcluir->setEnabled(comandos.tbtExcluir);
+    tbtIncluir->setEnabled(comandos.tbtIncluir);
+}
+
+void TfrmConfigMenu::tvwConfigMenuChange()
+{
+    const TMenuTree &arvore = FModelo->tvwConfigMenu();
+    const TEstadoEdicao estado{FIncluindo, FAlterando, FModificado};
+    AplicaComandos(DisponibilidadeComandos(ComandosAtuais(), arvore, estado));
+    const TMenuNode *selecionado = arvore.Selected();
+    if (selecionado && selecionado->Data())
+        FPainelStatus1->setText(selecionado->Text());
+}
 
 void TfrmConfigMenu::tvwConfigMenuDblClick() {}
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TDisponibilidade.h"
+
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -18,16 +21,20 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSplitter;
-class QStandardItemModel;
 class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
 class TClientDataSet;
+class TConfigMenuModel;
+class TMenuTreeModel;
 class TMessages;
 class TNetConnection;
 class TNewToolBar;
+class TPreviewMenu;
+class TPreviewMenuBar;
+class TRemoteValue;
 
 // What the close handler may do with a close request.
 enum class TCloseAction
@@ -76,6 +83,20 @@ public:
     bool SalvarAnterior() const { return FSalvarAnterior; }
     QString PainelStatus(int panel) const;
     TNetConnection &Conexao() { return *netConfigMenu; }
+
+    // The combo index of the system whose configuration the editor holds; -1 when it holds none.
+    int IndiceCarregado() const { return FIndiceCarregado; }
+
+    // The model behind the trees, the preview menu and the toolbar, and the views' item models.
+    TConfigMenuModel &Modelo() { return *FModelo; }
+    TPreviewMenu &Previa() { return *FPrevia; }
+    TPreviewMenuBar &BarraPrevia() { return *FBarraPrevia; }
+    TMenuTreeModel &ModeloConfig() { return *FModeloConfig; }
+    TMenuTreeModel &ModeloPadrao() { return *FModeloPadrao; }
+
+    // The last configuration fetched when a system was chosen, exactly as the server sent it.
+    // It outlives the editor: it lives as long as the module is loaded.
+    static TRemoteValue &varHabTela();
 
     // The width of the default tree as the user sees it; 0 while it is hidden.
     int LarguraPadraoAtual() const;
@@ -150,6 +171,22 @@ private:
     QString BuscaSistemas(const QString &prefixo);
     void PreencheSistemas(const QString &resposta);
     void onFocusChanged(QWidget *old, QWidget *now);
+    void LigaArvore(QTreeView *view, TMenuTreeModel *model);
+
+    // Choosing a system.
+    void LimpaTela();
+    bool CarregaSistema(int indice);
+    void RecusaSaida();
+    void RestauraSistema();
+    // Stores the configuration the editor holds; false when it was not stored (the user was told).
+    bool Salva();
+
+    TComandosEditor ComandosAtuais() const;
+    void AplicaComandos(const TComandosEditor &comandos);
+
+    friend class TFiltroEntrada;
+    // While a refused focus move is being undone, the input that caused it goes nowhere.
+    bool EngoleEntrada(QObject *watched, QEvent *event);
 
     // State.
     QChar FTipoOperGrup;
@@ -165,6 +202,14 @@ private:
     bool FArrastando = false;
     bool FComoFilho = false;
     double FHoraSobre = 0;
+    int FIndiceCarregado = -1; // the system whose configuration the trees hold
+
+    // The focus as the filter area sees it: entering and leaving are told once each.
+    bool FFocoNoFiltro = false;
+    bool FTratandoSaida = false;
+    bool FRecusaPendente = false;
+    bool FEngolirSoltura = false;
+    bool FSincronizandoSelecao = false;
 
     // Where the editor stays: it covers the host's work area and is not moved.
     QPoint FPosicaoFixa;
@@ -239,10 +284,17 @@ public:
     std::unique_ptr<TClientDataSet> cdsMenuGrupOp;
     std::unique_ptr<TClientDataSet> cdsConfigGrupo;
     std::unique_ptr<TClientDataSet> cdsConfigMenuTeste;
+    QList<QPixmap> imlStatImagens;
 
 private:
     QLabel *FPainelStatus0 = nullptr;
     QLabel *FPainelStatus1 = nullptr;
-    QStandardItemModel *FModeloConfig = nullptr;
-    QStandardItemModel *FModeloPadrao = nullptr;
+    QObject *FFiltroEntrada = nullptr;
+
+    // Declared in this order so that the views' models and the menu bar go before the model.
+    std::unique_ptr<TPreviewMenu> FPrevia;
+    std::unique_ptr<TConfigMenuModel> FModelo;
+    std::unique_ptr<TMenuTreeModel> FModeloConfig;
+    std::unique_ptr<TMenuTreeModel> FModeloPadrao;
+    std::unique_ptr<TPreviewMenuBar> FBarraPrevia;
 };

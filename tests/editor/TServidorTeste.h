@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <memory>
@@ -36,6 +37,7 @@ public:
         copia(QStringLiteral(MENUCFG_DATA_DIR), dados);
         acrescenta(dados, extras);
         const QString banco = m_pasta.filePath(QStringLiteral("teste.db"));
+        m_banco = banco;
         executa({QStringLiteral("load-demo"), QStringLiteral("--database"), QStringLiteral("sqlite:") % banco,
                  QStringLiteral("--data"), dados});
         ajusta(banco, sql);
@@ -54,7 +56,8 @@ public:
                 m_porta = achou.captured(1).toInt();
         }
         if (m_porta == 0)
-            throw std::runtime_error(QString(QStringLiteral("o servidor não começou a escutar: ") + saida).toStdString());
+            throw std::runtime_error(
+                QString(QStringLiteral("o servidor não começou a escutar: ") + saida).toStdString());
     }
 
     ~TServidorTeste()
@@ -69,6 +72,45 @@ public:
     TServidorTeste &operator=(const TServidorTeste &) = delete;
 
     int porta() const { return m_porta; }
+
+    // Changes the database under the running server; the version bump makes it drop the
+    // answers it keeps, as a store would.
+    void altera(const QStringList &sql)
+    {
+        ajusta(m_banco, sql + QStringList{QStringLiteral("UPDATE CONFIGVERSAO SET NRVERSAO = NRVERSAO + 1")});
+    }
+
+    // The rows of a query on the server's database, each row's values in column order.
+    QList<QVariantList> consulta(const QString &sql) const
+    {
+        QList<QVariantList> linhas;
+        const QString nome = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            db.setDatabaseName(m_banco);
+            if (!db.open())
+                throw std::runtime_error(db.lastError().text().toStdString());
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                throw std::runtime_error(
+                    QString(sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+            while (query.next()) {
+                QVariantList linha;
+                for (int i = 0; i < query.record().count(); ++i)
+                    linha << query.value(i);
+                linhas << linha;
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+        return linhas;
+    }
+
+    // The server goes away: the next call finds nobody listening.
+    void para()
+    {
+        m_servidor.kill();
+        m_servidor.waitForFinished(5000);
+    }
 
 private:
     static void copia(const QString &de, const QString &para)
@@ -115,7 +157,8 @@ private:
     {
         QFile arquivo(caminho);
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(QString(QStringLiteral("não foi possível gravar ") + caminho).toStdString());
+            throw std::runtime_error(
+                QString(QStringLiteral("não foi possível gravar ") + caminho).toStdString());
         arquivo.write(documento.toJson());
     }
 
@@ -126,7 +169,8 @@ private:
         processo.start(QStringLiteral(MENUCFG_SERVER_BIN), argumentos);
         if (!processo.waitForFinished(60000) || processo.exitCode() != 0)
             throw std::runtime_error(
-                QString(QStringLiteral("menucfg-server falhou: ") + QString::fromUtf8(processo.readAll())).toStdString());
+                QString(QStringLiteral("menucfg-server falhou: ") + QString::fromUtf8(processo.readAll()))
+                    .toStdString());
     }
 
     static void ajusta(const QString &banco, const QStringList &sql)
@@ -142,7 +186,8 @@ private:
             for (const QString &comando : sql) {
                 QSqlQuery query(db);
                 if (!query.exec(comando))
-                    throw std::runtime_error(QString(comando + QStringLiteral(": ") + query.lastError().text()).toStdString());
+                    throw std::runtime_error(
+                        QString(comando + QStringLiteral(": ") + query.lastError().text()).toStdString());
             }
         }
         QSqlDatabase::removeDatabase(nome);
@@ -150,5 +195,6 @@ private:
 
     QTemporaryDir m_pasta;
     QProcess m_servidor;
+    QString m_banco;
     int m_porta = 0;
 };

@@ -1,11 +1,17 @@
+#include "MenuTestUtil.h"
 #include "THostServices.h"
+#include "TMenuTreeModel.h"
 #include "TMessages.h"
 #include "TNetConnection.h"
 #include "TNewToolBar.h"
+#include "TPreviewMenuBar.h"
+#include "TProxyContador.h"
+#include "TRemoteValue.h"
 #include "TScriptedHostServices.h"
 #include "TServidorTeste.h"
 #include "TfrmConfigMenu.h"
 #include "TfrmPForm00000Bpl.h"
+#include "TipoMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,13 +19,22 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+// Texts in the failure messages as they read.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -72,6 +87,8 @@ QStringList entradas(const QComboBox *combo)
     return textos;
 }
 
+const QString Operador1 = QStringLiteral("000000000001");
+
 const QList<TSistemaExtra> Extras = {
     {QStringLiteral("KVR010"), QStringLiteral("Variante sem texto")},
     {QStringLiteral("ZZZ"), QStringLiteral("Sistema sem módulo")},
@@ -91,12 +108,57 @@ protected:
     }
 
     // Created and shown as the opener does it, without the modal loop.
-    std::unique_ptr<TfrmConfigMenu> abre(QChar tipo = u'O')
+    std::unique_ptr<TfrmConfigMenu> abre(QChar tipo = u'O',
+                                         const QString &codigo = QStringLiteral("000000000999"),
+                                         const QString &nome = QStringLiteral("Suporte Técnico"))
     {
-        auto form =
-            TfrmConfigMenu::Cria(tipo, QStringLiteral("000000000999"), QStringLiteral("Suporte Técnico"));
+        auto form = TfrmConfigMenu::Cria(tipo, codigo, nome);
         form->show();
         return form;
+    }
+
+    // Shown and active, with the focus in the system combo, as the user finds it.
+    std::unique_ptr<TfrmConfigMenu> abreAtivo(QChar tipo, const QString &codigo)
+    {
+        auto form = abre(tipo, codigo, QStringLiteral("Teste"));
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(form->cbbSistema->hasFocus());
+        return form;
+    }
+
+    static int indice(const TfrmConfigMenu &form, const QString &sigla)
+    {
+        return form.cbbSistema->findText(sigla + QStringLiteral(" - "), Qt::MatchStartsWith);
+    }
+
+    // Chooses a system and leaves the filter area, answering Yes to the load question and, for an
+    // empty configuration, the first button of the loading choice.
+    bool carrega(TfrmConfigMenu &form, const QString &sigla, bool vazia = false)
+    {
+        form.cbbSistema->setCurrentIndex(indice(form, sigla));
+        m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+        if (vazia)
+            m_servicos.scripted.chooseButton(0, QStringLiteral("Escolha como as opções"));
+        form.panFiltroExit();
+        return form.IndiceCarregado() == form.cbbSistema->currentIndex() &&
+               m_servicos.scripted.pendingAnswers() == 0;
+    }
+
+    // Rows stored on the server for an operator's or a group's configuration of a system.
+    QList<QVariantList> gravados(QChar tipo, const QString &codigo, const QString &sistema,
+                                 const QString &colunas = QStringLiteral("COUNT(*)")) const
+    {
+        const bool operador = tipo == u'O';
+        return m_servidor->consulta(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4' AND %5 = '%6'")
+                .arg(colunas, operador ? QStringLiteral("MENUOPER") : QStringLiteral("MENUGRUPOP"),
+                     operador ? QStringLiteral("CDOPERADOR") : QStringLiteral("CDGRUPOPER"), codigo,
+                     operador ? QStringLiteral("CDSISTOPER") : QStringLiteral("CDSISTGRUP"), sistema));
+    }
+    int quantosGravados(QChar tipo, const QString &codigo, const QString &sistema) const
+    {
+        return gravados(tipo, codigo, sistema).value(0).value(0).toInt();
     }
 
     TServicosTeste m_servicos;
@@ -185,7 +247,8 @@ TEST_F(EditorTest, CloseQuestionAndTheHostsMenuRebuild)
     struct TCaso
     {
         const char *nome;
-        const char *sistema; // selected in the combo
+        const char *sistema; // loaded before the close
+        bool vazia;          // the operator has no configuration of it
         bool salvaAntes;     // a save ran before the close
         bool modificado;
         std::optional<TResposta> resposta; // none: no question expected
@@ -193,26 +256,25 @@ TEST_F(EditorTest, CloseQuestionAndTheHostsMenuRebuild)
         int cargas;
     };
     const TCaso casos[] = {
-        {"sem modificação", "GER", false, false, std::nullopt, true, 0},
-        {"Cancelar", "GER", false, true, TResposta::Cancelar, false, 0},
-        {"Sim, módulo do host", "GER", false, true, TResposta::Sim, true, 1},
-        {"Sim, outro sistema", "FIN", false, true, TResposta::Sim, true, 0},
-        {"Não", "GER", false, true, TResposta::Nao, true, 0},
-        {"Não após salvar o módulo do host", "GER", true, true, TResposta::Nao, true, 1},
+        {"sem modificação", "GER", false, false, false, std::nullopt, true, 0},
+        {"Cancelar", "GER", false, false, true, TResposta::Cancelar, false, 0},
+        {"Sim, módulo do host", "GER", false, false, true, TResposta::Sim, true, 1},
+        {"Sim, outro sistema", "FIN", true, false, true, TResposta::Sim, true, 0},
+        {"Não", "GER", false, false, true, TResposta::Nao, true, 0},
+        {"Não após salvar o módulo do host", "GER", false, true, true, TResposta::Nao, true, 1},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         THostContador host;
         m_servicos.scripted.setHostMainForm(&host);
-        m_servicos.scripted.clearRecords();
-        auto form = abre();
-        const int indice = form->cbbSistema->findText(QString::fromLatin1(caso.sistema), Qt::MatchStartsWith);
-        ASSERT_GE(indice, 0);
-        form->cbbSistema->setCurrentIndex(indice);
+        auto form = abre(u'O', Operador1);
+        ASSERT_TRUE(carrega(*form, QString::fromLatin1(caso.sistema), caso.vazia));
+        const int indice = form->cbbSistema->currentIndex();
         if (caso.salvaAntes)
             form->tbtSalvarClick();
         if (caso.modificado)
             form->tobMenusModified();
+        m_servicos.scripted.clearRecords();
         if (caso.resposta)
             m_servicos.scripted.answer(*caso.resposta, QStringLiteral("antes de sair?"));
 
@@ -408,6 +470,604 @@ TEST(EditorMensagens, MessageTableHoldsItsRowsInOrder)
     for (int i = 1; i <= 9; ++i)
         EXPECT_FALSE(form.msgPadrao->Msg(QStringLiteral("KVR%1").arg(i, 3, 10, QLatin1Char('0'))).isEmpty())
             << i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The trees and the commands
+
+TEST_F(EditorTest, SelectionInTheConfiguredTreeRefreshesTheCommandsAndTheStatusBar)
+{
+    ASSERT_TRUE(m_servicos.scripted.setEndereco(QStringLiteral("127.0.0.1"), 1));
+    auto form = abre();
+    TClientDataSet ds;
+    menutest::criaMenu(ds, {{"01", "&Arquivo", ""},
+                            {"01.01", "&Abrir", "GER10100", 0, 1, 0x4000 | 'O'},
+                            {"01.02", "&Fechar", "GER10200", -1, 1},
+                            {"01.03", "&Meu Item", "GER10300", 15, 1}});
+    TMenuTree &tree = form->Modelo().tvwConfigMenu();
+    form->Modelo().LoadTree(tree, ds, true, false);
+
+    struct TEstado
+    {
+        bool reset, importar, salvar, limpa, alterar, excluir, incluir;
+    };
+    const auto estado = [&form] {
+        return TEstado{form->tbtResetPadrao->isEnabled(), form->tbtImportar->isEnabled(),
+                       form->tbtSalvar->isEnabled(),      form->tbtLimpaMenu->isEnabled(),
+                       form->tbtAlterar->isEnabled(),     form->tbtExcluir->isEnabled(),
+                       form->tbtIncluir->isEnabled()};
+    };
+    const auto confere = [&](const TEstado &esperado, const char *onde) {
+        const TEstado atual = estado();
+        EXPECT_EQ(atual.reset, esperado.reset) << onde;
+        EXPECT_EQ(atual.importar, esperado.importar) << onde;
+        EXPECT_EQ(atual.salvar, esperado.salvar) << onde;
+        EXPECT_EQ(atual.limpa, esperado.limpa) << onde;
+        EXPECT_EQ(atual.alterar, esperado.alterar) << onde;
+        EXPECT_EQ(atual.excluir, esperado.excluir) << onde;
+        EXPECT_EQ(atual.incluir, esperado.incluir) << onde;
+    };
+
+    // The load selected the first node, which ran the refresh.
+    confere({true, true, false, true, true, false, true}, "Arquivo");
+    EXPECT_EQ(form->PainelStatus(1), QStringLiteral("Arquivo"));
+    EXPECT_EQ(form->tvwConfigMenu->currentIndex(), form->ModeloConfig().Indice(tree.GetFirstNode()));
+
+    // The user selects in the view: the tree's selection follows, and with it the commands.
+    const QModelIndex arquivo = form->ModeloConfig().index(0, 0);
+    form->tvwConfigMenu->setCurrentIndex(form->ModeloConfig().index(1, 0, arquivo));
+    EXPECT_EQ(tree.Selected()->Data()->Caption.text(), QStringLiteral("&Fechar"));
+    confere({true, true, false, true, false, false, false}, "Fechar, disabled");
+    EXPECT_EQ(form->PainelStatus(1), QStringLiteral("Fechar"));
+
+    form->tobMenusModified();
+    form->tvwConfigMenu->setCurrentIndex(form->ModeloConfig().index(2, 0, arquivo));
+    confere({true, true, true, true, true, true, true}, "Meu Item, kind 15, modified");
+    EXPECT_EQ(form->PainelStatus(1), QStringLiteral("Meu Item"));
+
+    form->tvwConfigMenu->setCurrentIndex(form->ModeloConfig().index(0, 0, arquivo));
+    EXPECT_EQ(form->PainelStatus(1), QStringLiteral("Abrir       Ctrl+O (GER10100)"));
+
+    // Without a selection only change and delete go; the status bar keeps its text.
+    form->Modelo().ClearTree(tree, true);
+    confere({true, true, true, true, false, false, true}, "no selection");
+    EXPECT_EQ(form->PainelStatus(1), QStringLiteral("Abrir       Ctrl+O (GER10100)"));
+    EXPECT_FALSE(form->tvwConfigMenu->currentIndex().isValid());
+}
+
+TEST_F(EditorTest, ToolbarEditsMarkTheConfigurationModified)
+{
+    ASSERT_TRUE(m_servicos.scripted.setEndereco(QStringLiteral("127.0.0.1"), 1));
+    auto form = abre();
+    TClientDataSet ds;
+    menutest::criaMenu(ds, {{"01", "&Arquivo", ""}, {"01.01", "&Abrir", "GER10100", 0, 1, 0, 0, 1}});
+    form->Modelo().LoadTree(form->Modelo().tvwConfigMenu(), ds, true, false);
+    EXPECT_TRUE(form->tobMenus->isVisibleTo(form.get()));
+    ASSERT_FALSE(form->Modificado());
+    form->tobMenus->PreparaPopup(nullptr);
+    form->tobMenus->mnuAdicionarSeparador->trigger();
+    EXPECT_TRUE(form->Modificado());
+    EXPECT_EQ(form->PainelStatus(0), QStringLiteral("Modificado"));
+    EXPECT_TRUE(form->tbtSalvar->isEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing a system and loading it
+
+TEST_F(EditorTest, OperatorsLoadMakesThreeCallsAndAppliesHisGroupsGrants)
+{
+    iniciaServidor();
+    TProxyContador proxy(m_servidor->porta());
+    ASSERT_TRUE(m_servicos.scripted.setEndereco(QStringLiteral("127.0.0.1"), proxy.porta()));
+    auto form = abre(u'O', Operador1);
+    proxy.limpa();
+    m_servicos.scripted.clearRecords();
+
+    form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("GER")));
+    m_servicos.scripted.answer(
+        TResposta::Sim,
+        QStringLiteral("Confirma o carregamento do menu padrão e do menu configurado para o Operador?"));
+    form->panFiltroExit();
+
+    EXPECT_EQ(proxy.metodos(), QStringList({"GetMenu", "GetMenu", "GetQueryData"}));
+    EXPECT_EQ(m_servicos.scripted.shown().size(), 1);
+    EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+    QList<std::pair<bool, int>> espera;
+    for (const auto &evento : m_servicos.scripted.busyEvents())
+        espera.append({evento.mostra, evento.kind});
+    EXPECT_EQ(espera, (QList<std::pair<bool, int>>{{true, 6}, {false, 0}, {true, 1}, {false, 0}}));
+    EXPECT_FALSE(form->Conexao().connected());
+
+    TConfigMenuModel &modelo = form->Modelo();
+    ASSERT_FALSE(modelo.tvwPadrao().IsEmpty());
+    ASSERT_FALSE(modelo.tvwConfigMenu().IsEmpty());
+    EXPECT_GT(form->cdsConfigGrupo->recordCount(), 0);
+    int doGrupo = 0;
+    QSet<QString> configurados;
+    for (TMenuNode *node : modelo.tvwConfigMenu().Nodes()) {
+        if (!node->Data()->Bpl.isEmpty())
+            configurados.insert(node->Data()->Bpl);
+        if (node->Data()->Proprio)
+            continue;
+        ++doGrupo;
+        EXPECT_EQ(form->ModeloConfig().Indice(node).data(Qt::ForegroundRole).value<QBrush>().color(),
+                  QColor(255, 0, 0));
+    }
+    EXPECT_GT(doGrupo, 0);
+    // A default screen is red exactly when the configuration lacks it.
+    for (TMenuNode *node : modelo.tvwPadrao().Nodes()) {
+        if (!node->Data()->Bpl.isEmpty()) {
+            EXPECT_EQ(node->Data()->TipoMenu < 0, !configurados.contains(node->Data()->Bpl))
+                << node->Data()->Bpl.text().toStdString();
+        }
+    }
+
+    // The preview menu and the toolbar mirror the configured tree.
+    EXPECT_EQ(form->Previa().Count(), modelo.tvwConfigMenu().TopLevelCount());
+    form->BarraPrevia().Sincroniza();
+    EXPECT_EQ(form->mnuMenus->actions().size(), form->Previa().Count());
+    EXPECT_TRUE(form->tobMenus->Visible());
+    EXPECT_GT(form->tobMenus->ControlCount(), 0);
+
+    EXPECT_FALSE(form->Modificado());
+    EXPECT_TRUE(form->PainelStatus(0).isEmpty());
+    EXPECT_EQ(form->PainelStatus(1), modelo.tvwConfigMenu().GetFirstNode()->Text());
+    EXPECT_FALSE(form->tbtSalvar->isEnabled());
+    EXPECT_TRUE(form->tbtResetPadrao->isEnabled());
+    EXPECT_TRUE(form->tbtImportar->isEnabled());
+    EXPECT_TRUE(form->tbtLimpaMenu->isEnabled());
+    EXPECT_FALSE(form->tbtConfigMenuPLS->isEnabled());
+    EXPECT_EQ(form->IndiceCarregado(), indice(*form, QStringLiteral("GER")));
+    EXPECT_EQ(form->IndiceSistema(), -1);
+    EXPECT_TRUE(TfrmConfigMenu::varHabTela().isDataPacket());
+}
+
+TEST_F(EditorTest, GroupsLoadMakesTwoCallsAndAnEmptyConfigurationAsksHowToLoadIt)
+{
+    iniciaServidor();
+    TProxyContador proxy(m_servidor->porta());
+    ASSERT_TRUE(m_servicos.scripted.setEndereco(QStringLiteral("127.0.0.1"), proxy.porta()));
+    auto form = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    proxy.limpa();
+
+    form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("GER")));
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("para o Grupo de Operadores?"));
+    form->panFiltroExit();
+    EXPECT_EQ(proxy.metodos(), QStringList({"GetMenu", "GetMenu"}));
+    EXPECT_TRUE(!form->cdsConfigGrupo->active() || form->cdsConfigGrupo->isEmpty());
+    EXPECT_FALSE(form->Modelo().tvwConfigMenu().IsEmpty());
+    for (TMenuNode *node : form->Modelo().tvwConfigMenu().Nodes())
+        EXPECT_TRUE(node->Data()->Proprio);
+    EXPECT_FALSE(form->tbtConfigMenuPLS->isEnabled());
+
+    // The group has no configuration of the composite product: each answer builds one from the
+    // default menu, which starts without the modified mark.
+    for (const int botao : {0, 1, -1}) {
+        SCOPED_TRACE(botao);
+        m_servicos.scripted.clearRecords();
+        form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("PLS")));
+        m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+        m_servicos.scripted.chooseButton(botao, QStringLiteral("Escolha como as opções"));
+        form->panFiltroExit();
+        EXPECT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+        ASSERT_EQ(m_servicos.scripted.shown().size(), 2);
+        EXPECT_EQ(m_servicos.scripted.shown().at(1).texto,
+                  QStringLiteral("Escolha como as opções devem ser carregadas automaticamente."));
+        EXPECT_EQ(m_servicos.scripted.shown().at(1).botoes, QStringList({"&Habilitadas", "&Desabilitadas"}));
+        EXPECT_TRUE(form->tbtConfigMenuPLS->isEnabled());
+        EXPECT_FALSE(form->Modelo().tvwConfigMenu().IsEmpty());
+        EXPECT_EQ(menutest::captions(form->Modelo().tvwConfigMenu()),
+                  menutest::captions(form->Modelo().tvwPadrao()));
+        for (TMenuNode *node : form->Modelo().tvwPadrao().Nodes())
+            EXPECT_GE(node->Data()->TipoMenu, 0);
+        EXPECT_FALSE(form->Modificado());
+        EXPECT_FALSE(form->tbtSalvar->isEnabled());
+        EXPECT_EQ(m_servicos.scripted.busyDepth(), 0);
+    }
+}
+
+TEST_F(EditorTest, AServerErrorInAnyResultIsShownAndNothingOfTheNewSystemIsLoaded)
+{
+    struct TCaso
+    {
+        const char *nome;
+        QStringList sql;
+        bool paraServidor;
+        QString mensagem; // the message, or its start when it ends in "*"
+    };
+    const QString erroMenu = QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+    const TCaso casos[] = {
+        {"menu padrão inexistente",
+         {QStringLiteral("DELETE FROM MENUPADRAO WHERE CDSISTEMA = 'FIN'")},
+         false,
+         QStringLiteral("Arquivo de configuração do menu não encontrado. (FIN)")},
+        {"configuração ilegível",
+         {QStringLiteral("DROP TABLE MENUOPER")},
+         false,
+         erroMenu + QStringLiteral("ERRO: *")},
+        {"grupos ilegíveis", {QStringLiteral("DROP TABLE OPERGRUPOP")}, false, erroMenu},
+        {"servidor fora do ar", {}, true, QStringLiteral("*")},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        iniciaServidor();
+        auto form = abreAtivo(u'O', Operador1);
+        ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+        const QByteArray padraoAntes = form->cdsConfigPadrao->dataBytes();
+        const QByteArray grupoAntes = form->cdsConfigGrupo->dataBytes();
+        if (caso.paraServidor)
+            m_servidor->para();
+        else
+            m_servidor->altera(caso.sql);
+
+        m_servicos.scripted.clearRecords();
+        form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("FIN")));
+        m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+        form->panFiltroExit();
+
+        ASSERT_EQ(m_servicos.scripted.shown().size(), 2);
+        const QString mensagem = m_servicos.scripted.shown().at(1).texto;
+        if (caso.mensagem.endsWith(u'*')) {
+            EXPECT_TRUE(mensagem.startsWith(caso.mensagem.chopped(1))) << mensagem.toStdString();
+        } else {
+            EXPECT_EQ(mensagem, caso.mensagem);
+        }
+        EXPECT_FALSE(mensagem.isEmpty());
+        EXPECT_TRUE(form->Modelo().tvwPadrao().IsEmpty());
+        EXPECT_TRUE(form->Modelo().tvwConfigMenu().IsEmpty());
+        EXPECT_EQ(form->cdsConfigPadrao->dataBytes(), padraoAntes);
+        EXPECT_EQ(form->cdsConfigGrupo->dataBytes(), grupoAntes);
+        EXPECT_EQ(form->IndiceCarregado(), -1);
+        EXPECT_FALSE(form->tbtResetPadrao->isEnabled());
+        EXPECT_EQ(m_servicos.scripted.busyDepth(), 0);
+        EXPECT_FALSE(form->Conexao().connected());
+        EXPECT_TRUE(form->cbbSistema->hasFocus());
+        form.reset();
+        m_servidor.reset();
+    }
+}
+
+namespace {
+
+// Counts the mouse presses that reach a widget.
+class TContaPressoes final : public QObject
+{
+public:
+    int pressoes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++pressoes;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorTest, ARefusedFocusMoveKeepsTheFocusInTheComboAndTheClickGoesNowhere)
+{
+    iniciaServidor();
+    auto form = abreAtivo(u'O', Operador1);
+    TContaPressoes contador;
+    form->tvwPadrao->viewport()->installEventFilter(&contador);
+    const QPoint ponto(30, 8);
+
+    // No system chosen: the click into the default tree is refused without a word.
+    QTest::mouseClick(form->tvwPadrao->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_TRUE(form->cbbSistema->hasFocus());
+    EXPECT_EQ(contador.pressoes, 0);
+    EXPECT_TRUE(form->SaiuFiltro());
+    EXPECT_TRUE(m_servicos.scripted.shown().isEmpty());
+
+    // No to the load question: the editor stays reset and the click still goes nowhere.
+    form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("GER")));
+    m_servicos.scripted.answer(TResposta::Nao, QStringLiteral("Confirma o carregamento"));
+    QTest::mouseClick(form->tvwPadrao->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_TRUE(form->cbbSistema->hasFocus());
+    EXPECT_EQ(contador.pressoes, 0);
+    EXPECT_TRUE(form->Modelo().tvwPadrao().IsEmpty());
+    QApplication::processEvents();
+
+    // Yes: the system loads and the click goes on into the tree, which takes the focus.
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+    QTest::mouseClick(form->tvwPadrao->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+    EXPECT_FALSE(form->Modelo().tvwPadrao().IsEmpty());
+    EXPECT_EQ(contador.pressoes, 1);
+    EXPECT_TRUE(form->tvwPadrao->hasFocus());
+    EXPECT_FALSE(form->SaiuFiltro()); // the press in a tree ended it
+    EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+}
+
+TEST_F(EditorTest, LeavingWithTheSameSystemDoesNothingAndTheKeyboardRouteAsksAgain)
+{
+    iniciaServidor();
+    auto form = abreAtivo(u'O', Operador1);
+    form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("GER")));
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+    form->tvwConfigMenu->setFocus(); // left with the keyboard
+    ASSERT_EQ(form->IndiceCarregado(), indice(*form, QStringLiteral("GER")));
+    EXPECT_TRUE(form->SaiuFiltro());
+
+    // Back and out again with no press in a tree: the reset and the question come again.
+    m_servicos.scripted.clearRecords();
+    form->cbbSistema->setFocus();
+    EXPECT_EQ(form->IndiceSistema(), -1);
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+    form->tvwConfigMenu->setFocus();
+    EXPECT_EQ(m_servicos.scripted.shown().size(), 1);
+    EXPECT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+
+    // After a press in a tree, entering records the loaded system: leaving with it asks nothing,
+    // even with the configuration modified.
+    QTest::mouseClick(form->tvwConfigMenu->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
+    EXPECT_FALSE(form->SaiuFiltro());
+    form->tobMenusModified();
+    m_servicos.scripted.clearRecords();
+    form->cbbSistema->setFocus();
+    EXPECT_EQ(form->IndiceSistema(), indice(*form, QStringLiteral("GER")));
+    form->tvwPadrao->setFocus();
+    EXPECT_TRUE(m_servicos.scripted.shown().isEmpty());
+    EXPECT_TRUE(form->Modificado());
+    EXPECT_FALSE(form->Modelo().tvwConfigMenu().IsEmpty());
+    EXPECT_TRUE(form->tvwPadrao->hasFocus());
+}
+
+TEST_F(EditorTest, ChangeQuestionCancelKeepsYesStoresUnderThePreviousSystemNoDiscards)
+{
+    iniciaServidor();
+    struct TCaso
+    {
+        TResposta resposta;
+        bool grava;
+        bool troca;
+    };
+    for (const TCaso &caso : {TCaso{TResposta::Cancelar, false, false}, TCaso{TResposta::Nao, false, true},
+                              TCaso{TResposta::Sim, true, true}}) {
+        SCOPED_TRACE(int(caso.resposta));
+        auto form = abre(u'O', Operador1);
+        ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+        const int ger = form->cbbSistema->currentIndex();
+        const int gravadosAntes = quantosGravados(u'O', Operador1, QStringLiteral("GER"));
+        // An edit: the first button of the toolbar goes.
+        ASSERT_TRUE(form->tobMenus->Remove(form->tobMenus->Controls(0)));
+        ASSERT_TRUE(form->Modificado());
+        const int nos = form->Modelo().tvwConfigMenu().Count();
+        const int controles = form->tobMenus->ControlCount();
+
+        m_servicos.scripted.clearRecords();
+        form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("FIN")));
+        m_servicos.scripted.answer(caso.resposta, QStringLiteral("antes de mudar o sistema?"));
+        if (caso.troca) {
+            m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+            m_servicos.scripted.chooseButton(0, QStringLiteral("Escolha como as opções"));
+        }
+        form->panFiltroExit();
+        EXPECT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+        EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+
+        if (caso.grava) {
+            // Stored under GER, although the combo already showed FIN.
+            EXPECT_EQ(quantosGravados(u'O', Operador1, QStringLiteral("GER")),
+                      nos + 2 /* toolbar separators */);
+            const auto botoes =
+                gravados(u'O', Operador1, QStringLiteral("GER"), QStringLiteral("COUNT(NRPOSBOTOPER)"));
+            EXPECT_EQ(botoes.value(0).value(0).toInt(), controles);
+            EXPECT_EQ(quantosGravados(u'O', Operador1, QStringLiteral("FIN")), 0);
+            EXPECT_TRUE(form->Salvou());
+        } else {
+            EXPECT_EQ(quantosGravados(u'O', Operador1, QStringLiteral("GER")), gravadosAntes);
+            EXPECT_FALSE(form->Salvou());
+        }
+        if (caso.troca) {
+            EXPECT_EQ(form->IndiceCarregado(), indice(*form, QStringLiteral("FIN")));
+            EXPECT_FALSE(form->Modificado());
+        } else {
+            EXPECT_EQ(form->cbbSistema->currentIndex(), ger);
+            EXPECT_EQ(form->IndiceCarregado(), ger);
+            EXPECT_EQ(form->Modelo().tvwConfigMenu().Count(), nos);
+            EXPECT_EQ(form->tobMenus->ControlCount(), controles);
+            EXPECT_TRUE(form->Modificado());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving and clearing
+
+TEST_F(EditorTest, SaveStoresTheOperatorsOrTheGroupsConfigurationWithoutLanguagePrefix)
+{
+    iniciaServidor();
+    struct TCaso
+    {
+        QChar tipo;
+        QString codigo;
+        QString idioma;
+    };
+    for (const TCaso &caso : {TCaso{u'O', Operador1, QStringLiteral("POR")},
+                              TCaso{u'G', QStringLiteral("01"), QStringLiteral("POR")},
+                              TCaso{u'O', QStringLiteral("000000000002"), QStringLiteral("ESP")}}) {
+        SCOPED_TRACE(QString(QString(caso.tipo) + caso.codigo + caso.idioma).toStdString());
+        ASSERT_TRUE(m_servicos.scripted.setIdioma(caso.idioma));
+        auto form = abre(caso.tipo, caso.codigo, QStringLiteral("Teste"));
+        const bool vazia = caso.codigo == QStringLiteral("000000000002");
+        ASSERT_TRUE(carrega(*form, QStringLiteral("GER"), vazia));
+        TMenuTree &tree = form->Modelo().tvwConfigMenu();
+        if (caso.idioma == QStringLiteral("ESP")) {
+            EXPECT_EQ(tree.GetFirstNode()->Data()->Caption.text(), QStringLiteral("&Archivo"));
+        }
+
+        // The second top-level item is disabled with its whole subtree.
+        TMenuNode *desabilitado = tree.TopLevel(1);
+        form->Modelo().DesabilitaNo(desabilitado);
+        form->tobMenusModified();
+        int desabilitados = 0;
+        tree.ForEachPreOrder(desabilitado, [&desabilitados](TMenuNode *) { ++desabilitados; });
+        int separadores = 0;
+        for (int i = 0; i < form->tobMenus->ControlCount(); ++i)
+            separadores += form->tobMenus->Controls(i)->IsSeparator();
+
+        m_servicos.scripted.clearRecords();
+        form->tbtSalvarClick();
+        EXPECT_TRUE(m_servicos.scripted.shown().isEmpty())
+            << m_servicos.scripted.shownTexts().join(u'|').toStdString();
+        EXPECT_FALSE(form->Modificado());
+        EXPECT_TRUE(form->PainelStatus(0).isEmpty());
+        EXPECT_FALSE(form->tbtSalvar->isEnabled());
+        EXPECT_TRUE(form->Salvou());
+        EXPECT_FALSE(form->Conexao().connected());
+        ASSERT_EQ(m_servicos.scripted.busyEvents().size(), 2);
+        EXPECT_EQ(m_servicos.scripted.busyEvents().at(0).kind, 1);
+        EXPECT_EQ(m_servicos.scripted.busyEvents().at(0).texto,
+                  QStringLiteral("Atualizando os dados no servidor..."));
+
+        EXPECT_EQ(quantosGravados(caso.tipo, caso.codigo, QStringLiteral("GER")), tree.Count() + separadores);
+        EXPECT_EQ(quantosGravados(caso.tipo, caso.codigo, QStringLiteral("ESP_GER")), 0);
+        const QString tipoColuna =
+            caso.tipo == u'O' ? QStringLiteral("NRTPMENUOPER") : QStringLiteral("NRTPMENUGRUP");
+        const auto negativos =
+            gravados(caso.tipo, caso.codigo, QStringLiteral("GER"),
+                     QStringLiteral("SUM(CASE WHEN %1 < 0 THEN 1 ELSE 0 END)").arg(tipoColuna));
+        EXPECT_GE(negativos.value(0).value(0).toInt(), desabilitados);
+    }
+    m_servicos.scripted.setIdioma(QStringLiteral("POR"));
+}
+
+TEST_F(EditorTest, AFailingSaveKeepsTheMarkAndNeitherTheCloseNorTheChangeGoesOn)
+{
+    for (const bool paraServidor : {false, true}) {
+        SCOPED_TRACE(paraServidor ? "servidor fora do ar" : "texto de erro do servidor");
+        iniciaServidor();
+        auto form = abreAtivo(u'O', Operador1);
+        ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+        const int nos = form->Modelo().tvwConfigMenu().Count();
+        form->tobMenusModified();
+        if (paraServidor)
+            m_servidor->para();
+        else
+            m_servidor->altera({QStringLiteral("DROP TABLE MENUOPER")});
+
+        m_servicos.scripted.clearRecords();
+        form->tbtSalvarClick();
+        ASSERT_EQ(m_servicos.scripted.shown().size(), 1);
+        EXPECT_EQ(m_servicos.scripted.shown().first().tipo, TMsgDlgType::Error);
+        if (!paraServidor) {
+            EXPECT_TRUE(m_servicos.scripted.shown().first().texto.startsWith(QStringLiteral("ERRO: ")));
+        }
+        EXPECT_TRUE(form->Modificado());
+        EXPECT_EQ(form->PainelStatus(0), QStringLiteral("Modificado"));
+        EXPECT_TRUE(form->tbtSalvar->isEnabled());
+        EXPECT_EQ(m_servicos.scripted.busyDepth(), 0);
+        EXPECT_FALSE(form->Conexao().connected());
+
+        // Yes to the close question: the save fails again and the editor stays open.
+        m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("antes de sair?"));
+        EXPECT_FALSE(form->close());
+        EXPECT_TRUE(form->isVisible());
+
+        // Yes to the change question: the save fails, the editor keeps its system.
+        form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("FIN")));
+        m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("antes de mudar o sistema?"));
+        form->panFiltroExit();
+        EXPECT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+        EXPECT_EQ(form->cbbSistema->currentIndex(), indice(*form, QStringLiteral("GER")));
+        EXPECT_EQ(form->IndiceCarregado(), indice(*form, QStringLiteral("GER")));
+        EXPECT_EQ(form->Modelo().tvwConfigMenu().Count(), nos);
+        EXPECT_TRUE(form->Modificado());
+        EXPECT_TRUE(form->cbbSistema->hasFocus());
+        EXPECT_EQ(m_servicos.scripted.busyDepth(), 0);
+
+        m_servicos.scripted.answer(TResposta::Nao, QStringLiteral("antes de sair?"));
+        EXPECT_TRUE(form->close());
+        form.reset();
+        m_servidor.reset();
+    }
+}
+
+TEST_F(EditorTest, ClearEmptiesTheConfigurationAndOffersTheLoadingOptionsWhenGroupsGrant)
+{
+    iniciaServidor();
+    struct TCaso
+    {
+        QChar tipo;
+        QString codigo;
+        bool opcoes;
+    };
+    for (const TCaso &caso : {TCaso{u'O', Operador1, true}, TCaso{u'G', QStringLiteral("01"), false}}) {
+        SCOPED_TRACE(QString(caso.tipo).toStdString());
+        auto form = abre(caso.tipo, caso.codigo, QStringLiteral("Teste"));
+        ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+        const int nos = form->Modelo().tvwConfigMenu().Count();
+        const QString alvo =
+            caso.tipo == u'O' ? QStringLiteral("Operador") : QStringLiteral("Grupo de Operadores");
+
+        m_servicos.scripted.answer(TResposta::Nao);
+        form->tbtLimpaMenuClick();
+        EXPECT_EQ(m_servicos.scripted.shown().last().texto,
+                  QStringLiteral("Confirma limpeza da configuração dos menus para o %1?").arg(alvo));
+        EXPECT_EQ(form->Modelo().tvwConfigMenu().Count(), nos);
+        EXPECT_FALSE(form->Modificado());
+
+        m_servicos.scripted.answer(TResposta::Sim);
+        form->tbtLimpaMenuClick();
+        EXPECT_TRUE(form->Modelo().tvwConfigMenu().IsEmpty());
+        EXPECT_EQ(form->tobMenus->ControlCount(), 0);
+        EXPECT_FALSE(form->tobMenus->Visible());
+        EXPECT_EQ(form->Previa().Count(), 0);
+        EXPECT_TRUE(form->Modificado());
+        EXPECT_TRUE(form->tbtSalvar->isEnabled());
+        EXPECT_FALSE(form->tbtLimpaMenu->isEnabled());
+        EXPECT_EQ(form->ppmLoadOpc->isVisible(), caso.opcoes);
+        form->ppmLoadOpc->hide();
+
+        // Stored, the cleared configuration has no rows.
+        form->tbtSalvarClick();
+        EXPECT_EQ(quantosGravados(caso.tipo, caso.codigo, QStringLiteral("GER")), 0);
+    }
+}
+
+TEST_F(EditorTest, AConfigurationSavedAndLoadedAgainGivesTheSameTreePreviewAndToolbar)
+{
+    iniciaServidor();
+    const auto retrato = [](TfrmConfigMenu &form) {
+        TMenuTree &tree = form.Modelo().tvwConfigMenu();
+        QStringList linhas = menutest::retrato(form.Modelo(), tree);
+        // The node's text as its record gives it: the toggle leaves the shown text as it was.
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            QStringList campos = linhas.at(i).split(u'|');
+            campos[8] = TextoDoNo(*tree.Item(int(i))->Data());
+            linhas[i] = campos.join(u'|');
+        }
+        linhas << menutest::barra(*form.tobMenus);
+        form.BarraPrevia().Sincroniza();
+        for (const QAction *acao : form.mnuMenus->actions())
+            linhas << acao->text() +
+                          (acao->isVisible() ? QStringLiteral(" visível") : QStringLiteral(" oculto"));
+        return linhas;
+    };
+
+    // A group: every item is its own, so the toggles below are ones the popup offers.
+    auto form = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+    TMenuTree &tree = form->Modelo().tvwConfigMenu();
+    // Items with screens: a disabled command item without one is pruned at the next load.
+    form->Modelo().DesabilitaNo(tree.FindByBpl(QStringLiteral("GER10300")));
+    form->Modelo().DesabilitaNo(tree.TopLevel(1));
+    ASSERT_TRUE(form->tobMenus->Remove(form->tobMenus->Controls(0)));
+    form->tobMenus->PreparaPopup(nullptr);
+    form->tobMenus->mnuAdicionarSeparador->trigger();
+    form->tbtSalvarClick();
+    ASSERT_FALSE(form->Modificado());
+    const QStringList antes = retrato(*form);
+
+    auto outro = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    ASSERT_TRUE(carrega(*outro, QStringLiteral("GER")));
+    const QStringList depois = retrato(*outro);
+    ASSERT_EQ(depois.size(), antes.size());
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        EXPECT_EQ(depois.at(i), antes.at(i)) << i;
 }
 
 } // namespace
