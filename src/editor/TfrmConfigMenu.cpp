@@ -268,6 +268,8 @@ TfrmConfigMenu::TfrmConfigMenu(QWidget *parent)
 
 TfrmConfigMenu::~TfrmConfigMenu()
 {
+    delete FFiltroEntrada; // no input reaches an editor that is going away
+    FFiltroEntrada = nullptr;
     FormDestroy();
     // The views and the toolbar outlive the model they show: take them off it first.
     for (QTreeView *view : {tvwConfigMenu, tvwPadrao}) {

@@ -29,7 +29,8 @@ struct TSistemaExtra
 class TServidorTeste final
 {
 public:
-    TServidorTeste(const QList<TSistemaExtra> &extras, const QStringList &sql = {})
+    // With a token, the server refuses every call that does not bring it.
+    TServidorTeste(const QList<TSistemaExtra> &extras, const QStringList &sql = {}, const QString &token = {})
     {
         if (!m_pasta.isValid())
             throw std::runtime_error("pasta temporária indisponível");
@@ -43,10 +44,12 @@ public:
         ajusta(banco, sql);
 
         m_servidor.setProcessChannelMode(QProcess::MergedChannels);
-        m_servidor.start(QStringLiteral(MENUCFG_SERVER_BIN),
-                         {QStringLiteral("serve"), QStringLiteral("--database"),
-                          QStringLiteral("sqlite:") % banco, QStringLiteral("--listen"),
-                          QStringLiteral("127.0.0.1:0")});
+        QStringList argumentos = {QStringLiteral("serve"), QStringLiteral("--database"),
+                                  QStringLiteral("sqlite:") % banco, QStringLiteral("--listen"),
+                                  QStringLiteral("127.0.0.1:0")};
+        if (!token.isEmpty())
+            argumentos << QStringLiteral("--token") << token;
+        m_servidor.start(QStringLiteral(MENUCFG_SERVER_BIN), argumentos);
         const QRegularExpression escuta(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
         QString saida;
         while (m_porta == 0 && m_servidor.waitForReadyRead(10000)) {

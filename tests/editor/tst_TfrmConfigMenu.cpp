@@ -230,6 +230,23 @@ TEST_F(EditorTest, LanguagePrefixSelectsTheServersListAndAnEmptyAnswerLeavesTheC
     EXPECT_TRUE(m_servicos.scripted.shown().isEmpty());
 }
 
+TEST_F(EditorTest, ConnectionBringsTheHostsToken)
+{
+    m_servidor = std::make_unique<TServidorTeste>(Extras, QStringList(), QStringLiteral("segredo"));
+    ASSERT_TRUE(m_servicos.scripted.setEndereco(QStringLiteral("127.0.0.1"), m_servidor->porta()));
+    for (const QString &token : {QStringLiteral("segredo"), QStringLiteral("outro")}) {
+        SCOPED_TRACE(token.toStdString());
+        m_servicos.scripted.setWebToken(token);
+        m_servicos.scripted.clearRecords();
+        auto form = abre();
+        EXPECT_EQ(form->Conexao().token(), token);
+        const bool aceito = token == QStringLiteral("segredo");
+        EXPECT_EQ(form->cbbSistema->count() > 0, aceito);
+        EXPECT_EQ(m_servicos.scripted.shown().size(), aceito ? 0 : 1);
+    }
+    m_servicos.scripted.setWebToken(QString());
+}
+
 TEST_F(EditorTest, UnreachableServerIsReportedAndLeavesTheEditorUsable)
 {
     ASSERT_TRUE(m_servicos.scripted.setEndereco(QStringLiteral("127.0.0.1"), 1));
