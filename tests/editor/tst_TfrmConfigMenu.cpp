@@ -771,7 +771,13 @@ TEST_F(EditorTest, ARefusedFocusMoveKeepsTheFocusInTheComboAndTheClickGoesNowher
     form->tvwPadrao->viewport()->installEventFilter(&contador);
     const QPoint ponto(30, 8);
 
-    // No system chosen: the click into the default tree is refused without a word.
+    // No system chosen: neither Tab nor a click into the default tree takes the focus away, and
+    // the tree never sees the press.
+    QTest::keyClick(form->cbbSistema, Qt::Key_Tab);
+    EXPECT_TRUE(form->SaiuFiltro()); // the focus left, and was taken back
+    EXPECT_TRUE(form->cbbSistema->hasFocus());
+    EXPECT_TRUE(m_servicos.scripted.shown().isEmpty());
+    QApplication::processEvents();
     QTest::mouseClick(form->tvwPadrao->viewport(), Qt::LeftButton, {}, ponto);
     EXPECT_TRUE(form->cbbSistema->hasFocus());
     EXPECT_EQ(contador.pressoes, 0);
