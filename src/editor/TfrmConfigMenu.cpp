@@ -168,29 +168,6 @@ QList<TFieldDef> camposMenuGrupOp()
     };
 }
 
-const QStringList &textosTipoMenu()
-{
-    static const QStringList textos = {
-        QStringLiteral("Normal"),
-        QStringLiteral("Separador"),
-        QStringLiteral("Calculadora"),
-        QStringLiteral("Trocar Operador"),
-        QStringLiteral("Alterar Senha"),
-        QStringLiteral("Organizar Janelas em Cascata"),
-        QStringLiteral("Organizar Janelas Lado a Lado"),
-        QStringLiteral("Organizar Ícones"),
-        QStringLiteral("Exibir Barra de Ferramentas"),
-        QStringLiteral("Exibir Barra de Status"),
-        QStringLiteral("Conteúdo da Ajuda"),
-        QStringLiteral("Localizar Tópico da Ajuda"),
-        QStringLiteral("Como Utilizar a Ajuda"),
-        QStringLiteral("Sobre"),
-        QStringLiteral("Janelas"),
-        QStringLiteral("Menu Criado pelo Usuário"),
-    };
-    return textos;
-}
-
 bool dentroDe(const QWidget *widget, const QWidget *area)
 {
     return widget && area && (widget == area || area->isAncestorOf(widget));
@@ -596,7 +573,7 @@ QFrame *TfrmConfigMenu::CriaPropriedades()
     edtTipoMenu->setFocusPolicy(Qt::NoFocus);
     cbbTipoMenu = new QComboBox(panItemProp);
     cbbTipoMenu->setObjectName(QStringLiteral("cbbTipoMenu"));
-    cbbTipoMenu->addItems(textosTipoMenu());
+    cbbTipoMenu->addItems(TipoMenu::Textos());
     cbbTipoMenu->setVisible(false);
 
     lblCodigoTela = rotulo(QStringLiteral("lblCodigoTela"), QStringLiteral("Código da Tela"), panItemProp);
