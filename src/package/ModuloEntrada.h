@@ -23,11 +23,3 @@ using TCriaMenu = void (*)(const QString *code, const QString *name);
 inline constexpr const char *NomeIniProc = "IniProc";
 inline constexpr const char *NomeCriaMenuOperador = "CriaMenuOperador";
 inline constexpr const char *NomeCriaMenuGrupo = "CriaMenuGrupo";
-
-// The library records itself here, on the application object, when it is loaded, and takes
-// itself off when it is unloaded: the list of the screen classes of every module in memory.
-inline constexpr const char *PropriedadeModulosCarregados = "menucfgModulosCarregados";
-
-// The host keeps the server's token here, on the application object, for the module's
-// connections: the host services give the server's end-point but not its token.
-inline constexpr const char *PropriedadeTokenServidor = "menucfgWebToken";

@@ -1,35 +1,17 @@
 #include "IniProcParametros.h"
 #include "ModuloEntrada.h"
+#include "TRegistroModulos.h"
 #include "TfrmConfigMenu.h"
-
-#include <QCoreApplication>
-#include <QStringList>
 
 namespace {
 
-// What the module tells the host about itself while it is in memory.
+// The module's record in the host's run-time while the library is in memory.
 struct TRegistroModulo
 {
     static QString classe() { return QString::fromLatin1(TfrmConfigMenu::staticMetaObject.className()); }
 
-    TRegistroModulo()
-    {
-        if (QCoreApplication *app = QCoreApplication::instance()) {
-            QStringList modulos = app->property(PropriedadeModulosCarregados).toStringList();
-            if (!modulos.contains(classe()))
-                modulos.append(classe());
-            app->setProperty(PropriedadeModulosCarregados, modulos);
-        }
-    }
-
-    ~TRegistroModulo()
-    {
-        if (QCoreApplication *app = QCoreApplication::instance()) {
-            QStringList modulos = app->property(PropriedadeModulosCarregados).toStringList();
-            modulos.removeAll(classe());
-            app->setProperty(PropriedadeModulosCarregados, modulos);
-        }
-    }
+    TRegistroModulo() { TRegistroModulos::Registra(classe()); }
+    ~TRegistroModulo() { TRegistroModulos::Remove(classe()); }
 };
 
 const TRegistroModulo registro;

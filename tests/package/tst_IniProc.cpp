@@ -1,6 +1,7 @@
 #include "IniProcParametros.h"
 #include "ModuloEntrada.h"
 #include "THostServices.h"
+#include "TRegistroModulos.h"
 #include "TScriptedHostServices.h"
 
 #include <QApplication>
@@ -98,9 +99,7 @@ protected:
 
 TEST_F(ModuloTest, LoadedModuleRegistersItselfAndExportsItsEntries)
 {
-    EXPECT_TRUE(qApp->property(PropriedadeModulosCarregados)
-                    .toStringList()
-                    .contains(QStringLiteral("TfrmConfigMenu")));
+    EXPECT_TRUE(TRegistroModulos::Registrado(QStringLiteral("TfrmConfigMenu")));
     EXPECT_NE(m_modulo.resolve(NomeCriaMenuOperador), nullptr);
     EXPECT_NE(m_modulo.resolve(NomeCriaMenuGrupo), nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
