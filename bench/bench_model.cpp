@@ -3,6 +3,7 @@
 // beside the floor of building a QStandardItemModel with the same texts in the same run. The
 // ratios to the floor and the growth from 10,000 to 100,000 items are printed at the end.
 
+#include "LayoutsMenu.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "TPreviewMenu.h"
@@ -34,34 +35,6 @@ const std::array<const char *, 12> Words{
     "Balancete",
     "Orçamentos",
 };
-
-QList<TFieldDef> menuFields()
-{
-    return {{QStringLiteral("CDMENUITEM"), TFieldType::String, 20},
-            {QStringLiteral("DSCAPTION"), TFieldType::String, 81},
-            {QStringLiteral("DSBPL"), TFieldType::String, 10},
-            {QStringLiteral("NRTIPOMENU"), TFieldType::Integer},
-            {QStringLiteral("NRATALHO"), TFieldType::Integer},
-            {QStringLiteral("NRGRUPO"), TFieldType::Integer},
-            {QStringLiteral("NRNIVEL"), TFieldType::Integer},
-            {QStringLiteral("FGIMAGEM"), TFieldType::Graphic},
-            {QStringLiteral("NRBUTTONLEFT"), TFieldType::Integer}};
-}
-
-QList<TFieldDef> operFields()
-{
-    return {{QStringLiteral("CDOPERADOR"), TFieldType::String, 12},
-            {QStringLiteral("CDSISTOPER"), TFieldType::String, 10},
-            {QStringLiteral("CDMENUITOPER"), TFieldType::String, 20},
-            {QStringLiteral("DSCAPTIONOPE"), TFieldType::String, 80},
-            {QStringLiteral("DSBPLOPER"), TFieldType::String, 10},
-            {QStringLiteral("NRTPMENUOPER"), TFieldType::Integer},
-            {QStringLiteral("NRATALHOOPER"), TFieldType::Integer},
-            {QStringLiteral("NRNIVELOPER"), TFieldType::Integer},
-            {QStringLiteral("NRPOSBOTOPER"), TFieldType::Integer},
-            {QStringLiteral("NRMENUGROPER"), TFieldType::Integer},
-            {QStringLiteral("FGIMAGEMOPER"), TFieldType::Graphic}};
-}
 
 QByteArray sampleImage(int i)
 {
@@ -127,7 +100,7 @@ std::vector<Item> menuItems(int count)
 // default tree for one screen in ten.
 void buildConfig(TClientDataSet &ds, const std::vector<Item> &items)
 {
-    ds.createDataSet(menuFields());
+    ds.createDataSet(LayoutsMenu::CamposMenu());
     std::array<QByteArray, 4> images;
     for (int i = 0; i < 4; ++i)
         images[std::size_t(i)] = sampleImage(i);
@@ -151,7 +124,7 @@ void buildConfig(TClientDataSet &ds, const std::vector<Item> &items)
 
 void buildDefault(TClientDataSet &ds, const std::vector<Item> &items)
 {
-    ds.createDataSet(menuFields());
+    ds.createDataSet(LayoutsMenu::CamposMenu());
     for (const Item &item : items)
         ds.appendRecord({item.code, item.caption, item.bpl.isEmpty() ? QVariant() : QVariant(item.bpl), 0, 0,
                          0, item.level, QVariant(), QVariant()});
@@ -238,7 +211,7 @@ void SaveToCDS_Config(benchmark::State &state)
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
         TClientDataSet ds;
-        ds.createDataSet(operFields());
+        ds.createDataSet(LayoutsMenu::CamposMenuOper());
         f.model.SaveToCDS(ds);
         benchmark::DoNotOptimize(ds.recordCount());
     }

@@ -3,6 +3,7 @@
 #include "EMenuError.h"
 #include "HostServices.h"
 #include "Idioma.h"
+#include "LayoutsMenu.h"
 #include "MensagensConfigMenu.h"
 #include "MetodosRemotos.h"
 #include "RegrasErroServidor.h"
@@ -134,40 +135,6 @@ QWidget *itemLegenda(const QString &name, const QString &text, const QColor &col
     return box;
 }
 
-QList<TFieldDef> camposMenuOper()
-{
-    return {
-        {QStringLiteral("CDOPERADOR"), TFieldType::String, 12},
-        {QStringLiteral("CDSISTOPER"), TFieldType::String, 10},
-        {QStringLiteral("CDMENUITOPER"), TFieldType::String, 20},
-        {QStringLiteral("DSCAPTIONOPE"), TFieldType::String, 80},
-        {QStringLiteral("DSBPLOPER"), TFieldType::String, 10},
-        {QStringLiteral("NRTPMENUOPER"), TFieldType::Integer},
-        {QStringLiteral("NRATALHOOPER"), TFieldType::Integer},
-        {QStringLiteral("NRNIVELOPER"), TFieldType::Integer},
-        {QStringLiteral("NRPOSBOTOPER"), TFieldType::Integer},
-        {QStringLiteral("NRMENUGROPER"), TFieldType::Integer},
-        {QStringLiteral("FGIMAGEMOPER"), TFieldType::Graphic},
-    };
-}
-
-QList<TFieldDef> camposMenuGrupOp()
-{
-    return {
-        {QStringLiteral("CDGRUPOPER"), TFieldType::String, 2},
-        {QStringLiteral("CDSISTGRUP"), TFieldType::String, 10},
-        {QStringLiteral("CDMENUITGRUP"), TFieldType::String, 20},
-        {QStringLiteral("DSCAPTIONGRU"), TFieldType::String, 80},
-        {QStringLiteral("DSBPLGRUP"), TFieldType::String, 10},
-        {QStringLiteral("NRTPMENUGRUP"), TFieldType::Integer},
-        {QStringLiteral("NRATALHOGRUP"), TFieldType::Integer},
-        {QStringLiteral("NRNIVELGRUP"), TFieldType::Integer},
-        {QStringLiteral("NRPOSBOTGRUP"), TFieldType::Integer},
-        {QStringLiteral("NRMENUGRGRUP"), TFieldType::Integer},
-        {QStringLiteral("FGIMAGEMGRUP"), TFieldType::Graphic},
-    };
-}
-
 bool dentroDe(const QWidget *widget, const QWidget *area)
 {
     return widget && area && (widget == area || area->isAncestorOf(widget));
@@ -279,9 +246,9 @@ void TfrmConfigMenu::CriaNaoVisuais()
     FPrevia = std::make_unique<TPreviewMenu>();
     imlStatImagens = TIcones::ImagensEstado();
     // The layouts into which a configuration is written; the save creates them afresh.
-    cdsMenuOper->createDataSet(camposMenuOper());
+    cdsMenuOper->createDataSet(LayoutsMenu::CamposMenuOper());
     cdsMenuOper->close();
-    cdsMenuGrupOp->createDataSet(camposMenuGrupOp());
+    cdsMenuGrupOp->createDataSet(LayoutsMenu::CamposMenuGrupOp());
     cdsMenuGrupOp->close();
 
     timExpand = new QTimer(this);
@@ -1296,7 +1263,7 @@ bool TfrmConfigMenu::Salva()
 
     const bool operador = FTipoOperGrup == u'O';
     TClientDataSet &destino = operador ? *cdsMenuOper : *cdsMenuGrupOp;
-    destino.createDataSet(operador ? camposMenuOper() : camposMenuGrupOp());
+    destino.createDataSet(operador ? LayoutsMenu::CamposMenuOper() : LayoutsMenu::CamposMenuGrupOp());
     const TFechaDataSet fecha(destino);
     FModelo->Contexto().Sistema = sistema;
 

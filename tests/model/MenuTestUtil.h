@@ -3,6 +3,7 @@
 // Small builders shared by the model's tests: menu datasets, operator datasets, the server's
 // way of giving a stored configuration back, and a printable picture of a loaded tree.
 
+#include "LayoutsMenu.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "TPreviewMenu.h"
@@ -30,20 +31,6 @@ struct Linha
     QByteArray imagem; // stored bytes; empty for null
 };
 
-inline QList<TFieldDef> camposMenu(int tamanhoCodigo = 20)
-{
-    // The caption column holds one more character than a caption for the own-caption marker.
-    return {{QStringLiteral("CDMENUITEM"), TFieldType::String, tamanhoCodigo},
-            {QStringLiteral("DSCAPTION"), TFieldType::String, 81},
-            {QStringLiteral("DSBPL"), TFieldType::String, 10},
-            {QStringLiteral("NRTIPOMENU"), TFieldType::Integer, 0},
-            {QStringLiteral("NRATALHO"), TFieldType::Integer, 0},
-            {QStringLiteral("NRGRUPO"), TFieldType::Integer, 0},
-            {QStringLiteral("NRNIVEL"), TFieldType::Integer, 0},
-            {QStringLiteral("FGIMAGEM"), TFieldType::Graphic, 0},
-            {QStringLiteral("NRBUTTONLEFT"), TFieldType::Integer, 0}};
-}
-
 inline QVariant texto(const QString &value)
 {
     return value.isNull() ? QVariant() : QVariant(value);
@@ -51,27 +38,12 @@ inline QVariant texto(const QString &value)
 
 inline void criaMenu(TClientDataSet &ds, const std::vector<Linha> &linhas, int tamanhoCodigo = 20)
 {
-    ds.createDataSet(camposMenu(tamanhoCodigo));
+    ds.createDataSet(LayoutsMenu::CamposMenu(tamanhoCodigo));
     for (const Linha &l : linhas)
         ds.appendRecord({texto(l.codigo), texto(l.caption), l.bpl.isEmpty() ? QVariant() : QVariant(l.bpl),
                          l.tipo, l.atalho, l.grupo, l.nivel,
                          l.imagem.isEmpty() ? QVariant() : QVariant(l.imagem),
                          l.botao ? QVariant(*l.botao) : QVariant()});
-}
-
-inline QList<TFieldDef> camposMenuOper(int tamanhoCodigo = 20)
-{
-    return {{QStringLiteral("CDOPERADOR"), TFieldType::String, 12},
-            {QStringLiteral("CDSISTOPER"), TFieldType::String, 10},
-            {QStringLiteral("CDMENUITOPER"), TFieldType::String, tamanhoCodigo},
-            {QStringLiteral("DSCAPTIONOPE"), TFieldType::String, 80},
-            {QStringLiteral("DSBPLOPER"), TFieldType::String, 10},
-            {QStringLiteral("NRTPMENUOPER"), TFieldType::Integer, 0},
-            {QStringLiteral("NRATALHOOPER"), TFieldType::Integer, 0},
-            {QStringLiteral("NRNIVELOPER"), TFieldType::Integer, 0},
-            {QStringLiteral("NRPOSBOTOPER"), TFieldType::Integer, 0},
-            {QStringLiteral("NRMENUGROPER"), TFieldType::Integer, 0},
-            {QStringLiteral("FGIMAGEMOPER"), TFieldType::Graphic, 0}};
 }
 
 inline void criaConcessoes(TClientDataSet &ds, const QStringList &bpls)

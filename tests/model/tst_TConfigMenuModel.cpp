@@ -37,7 +37,7 @@ protected:
     }
     void salva(TClientDataSet &ds, int tamanhoCodigo = 20)
     {
-        ds.createDataSet(camposMenuOper(tamanhoCodigo));
+        ds.createDataSet(LayoutsMenu::CamposMenuOper(tamanhoCodigo));
         model.SaveToCDS(ds);
     }
     TDadosMenu &dados(TMenuTree &tree, int absoluto) { return *tree.Item(absoluto)->Data(); }
@@ -170,7 +170,7 @@ TEST_F(ConfigMenuModel, RecordTakesTheRowsValues)
 TEST_F(ConfigMenuModel, TextsAreCutToTheirFieldLengths)
 {
     TClientDataSet ds;
-    QList<TFieldDef> campos = camposMenu();
+    QList<TFieldDef> campos = LayoutsMenu::CamposMenu();
     campos[0].size = 30;
     campos[1].size = 100;
     campos[2].size = 20;

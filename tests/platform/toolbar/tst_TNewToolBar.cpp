@@ -77,7 +77,7 @@ protected:
     QStringList gravado()
     {
         TClientDataSet saida;
-        saida.createDataSet(camposMenuOper());
+        saida.createDataSet(LayoutsMenu::CamposMenuOper());
         model.SaveToCDS(saida);
         QStringList linhas;
         saida.setIndexFieldNames(QStringLiteral("NRPOSBOTOPER"));
@@ -149,7 +149,7 @@ TEST_F(NewToolBar, EditsFromThePopupKeepEveryNodesButtonInStepAndTheWriterStores
     EXPECT_EQ(gravado(), QStringList({"GER10300", "GER10200", "|", "GER10400", "|"}));
     const QStringList antes = barra(tobMenus);
     TClientDataSet saida;
-    saida.createDataSet(camposMenuOper());
+    saida.createDataSet(LayoutsMenu::CamposMenuOper());
     model.SaveToCDS(saida);
     QHash<QString, QString> captionsPadrao;
     for (const Linha &linha : Menu)
