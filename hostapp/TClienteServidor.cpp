@@ -1,15 +1,15 @@
 #include "TClienteServidor.h"
 
+#include "MetodosRemotos.h"
+#include "MontaParamQuery.h"
 #include "TClientDataSet.h"
 #include "TNetConnection.h"
+#include "TSequenciaChamadas.h"
+
+#include <stdexcept>
 
 namespace {
 
-const QString GrantsSql = QStringLiteral(
-    "SELECT\r\n   A.DSBPLGRUP AS DSBPL, MAX(NRTPMENUGRUP) AS NRTIPOMENU\r\nFROM\r\n   MENUGRUPOP A, "
-    "OPERGRUPOP "
-    "B\r\nWHERE A.CDGRUPOPER = B.CDGRUPOPER\r\n  AND A.CDSISTGRUP = :P_SISTEMA\r\n  AND B.CDOPERADOR = "
-    ":P_CDOPERADOR\r\n  AND DSBPLGRUP IS NOT NULL\r\n  AND NRTPMENUGRUP >= 0\r\nGROUP BY\r\n  A.DSBPLGRUP");
 const QString OperadoresSql =
     QStringLiteral("SELECT CDOPERADOR, NMOPERADOR\r\nFROM OPERADOR\r\nWHERE (CDOPERADOR = "
                    ":P_CDOPERADOR) OR ('T'= :P_TCDOPERADOR)\r\nORDER BY CDOPERADOR");
@@ -17,29 +17,13 @@ const QString GruposSql =
     QStringLiteral("SELECT CDGRUPOPER, DSGRUPOPER\r\nFROM GRUPOPER\r\nWHERE (CDGRUPOPER = "
                    ":P_CDGRUPOPER) OR ('T' = :P_TCDGRUPOPER)\r\nORDER BY CDGRUPOPER");
 
-class TSequencia final
-{
-public:
-    explicit TSequencia(TNetConnection &conexao) : m_conexao(conexao) { m_conexao.setConnected(true); }
-    ~TSequencia() { m_conexao.setConnected(false); }
-    TSequencia(const TSequencia &) = delete;
-    TSequencia &operator=(const TSequencia &) = delete;
-
-private:
-    TNetConnection &m_conexao;
-};
-
 } // namespace
 
 TClienteServidor::TClienteServidor(TNetConnection &conexao) : m_conexao(conexao) {}
 
-QJsonObject TClienteServidor::Pacote(const QString &metodo, const QVariantList &argumentos)
+// The data packet of a result; an error text of the server, or any other value, is a failure.
+QJsonObject TClienteServidor::Pacote(const QString &metodo, const TRemoteValue &resultado) const
 {
-    TRemoteValue resultado;
-    {
-        const TSequencia sequencia(m_conexao);
-        resultado = m_conexao.call(metodo, argumentos);
-    }
     if (resultado.isDataPacket())
         return resultado.packet();
     if (resultado.isText())
@@ -49,24 +33,47 @@ QJsonObject TClienteServidor::Pacote(const QString &metodo, const QVariantList &
                         .arg(m_conexao.endPoint(), metodo));
 }
 
+QJsonObject TClienteServidor::Consulta(const QString &sql, const QList<TParametroQuery> &parametros)
+{
+    QString texto;
+    try {
+        texto = MontaParamQuery(parametros);
+    } catch (const std::invalid_argument &erro) {
+        // The caller knows one kind of failure; a value that cannot travel is refused before any call.
+        throw ENetError(ENetError::Kind::NotConfigured, QString::fromStdString(erro.what()));
+    }
+    TRemoteValue resultado;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = m_conexao.call(QStringLiteral("GetQueryData"), QVariantList{sql, texto});
+    }
+    return Pacote(QStringLiteral("GetQueryData"), resultado);
+}
+
 QJsonObject TClienteServidor::MenuOperador(const QString &operador, const QString &sistema)
 {
-    return Pacote(QStringLiteral("GetMenu"),
-                  {QStringLiteral("9999"), QStringLiteral("O"), operador, sistema, QStringLiteral("S")});
+    TRemoteValue resultado;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = GetMenuConfigurado(m_conexao, QStringLiteral("O"), operador, sistema);
+    }
+    return Pacote(QStringLiteral("GetMenu"), resultado);
 }
 
 QJsonObject TClienteServidor::MenuPadrao(const QString &sistema)
 {
-    return Pacote(QStringLiteral("GetMenu"),
-                  {QStringLiteral("9999"), QString(), QString(), sistema, QStringLiteral("S")});
+    TRemoteValue resultado;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = GetMenuPadrao(m_conexao, sistema);
+    }
+    return Pacote(QStringLiteral("GetMenu"), resultado);
 }
 
 QSet<QString> TClienteServidor::TelasDosGrupos(const QString &operador, const QString &sistema)
 {
-    const QJsonObject pacote =
-        Pacote(QStringLiteral("GetQueryData"),
-               {GrantsSql, TextoParametros({{QStringLiteral("P_SISTEMA"), sistema},
-                                            {QStringLiteral("P_CDOPERADOR"), operador}})});
+    const QJsonObject pacote = Consulta(SqlGruposOperador(), {{QStringLiteral("P_SISTEMA"), sistema},
+                                                              {QStringLiteral("P_CDOPERADOR"), operador}});
     TClientDataSet telas;
     telas.setData(pacote);
     QSet<QString> resultado;
@@ -80,9 +87,8 @@ QSet<QString> TClienteServidor::TelasDosGrupos(const QString &operador, const QS
 
 QList<TCodigoNome> TClienteServidor::Lista(const QString &sql, const QString &codigo, const QString &todos)
 {
-    const QJsonObject pacote = Pacote(QStringLiteral("GetQueryData"),
-                                      {sql, TextoParametros({{QStringLiteral("P_") % codigo, QString()},
-                                                             {QStringLiteral("P_T") % codigo, todos}})});
+    const QJsonObject pacote =
+        Consulta(sql, {{QStringLiteral("P_") % codigo, QVariant()}, {QStringLiteral("P_T") % codigo, todos}});
     TClientDataSet linhas;
     linhas.setData(pacote);
     QList<TCodigoNome> resultado;
@@ -103,24 +109,10 @@ QList<TCodigoNome> TClienteServidor::Grupos()
 
 QString TClienteServidor::NomeOperador(const QString &operador)
 {
-    const QJsonObject pacote =
-        Pacote(QStringLiteral("GetQueryData"),
-               {OperadoresSql, TextoParametros({{QStringLiteral("P_CDOPERADOR"), operador},
-                                                {QStringLiteral("P_TCDOPERADOR"), QVariant()}})});
+    const QJsonObject pacote = Consulta(OperadoresSql, {{QStringLiteral("P_CDOPERADOR"), operador},
+                                                        {QStringLiteral("P_TCDOPERADOR"), QVariant()}});
     TClientDataSet linhas;
     linhas.setData(pacote);
     linhas.first();
     return linhas.eof() ? QString() : linhas.fields(1).asString();
-}
-
-QString TClienteServidor::TextoParametros(const QList<std::pair<QString, QVariant>> &parametros)
-{
-    QString texto;
-    for (const auto &[nome, valor] : parametros) {
-        if (valor.isNull() || (valor.typeId() == QMetaType::QString && valor.toString().isNull()))
-            texto += nome % QStringLiteral("=0001\r\n");
-        else
-            texto += nome % QStringLiteral("=0256") % valor.toString() % QStringLiteral("\r\n");
-    }
-    return texto;
 }

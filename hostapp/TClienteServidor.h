@@ -1,11 +1,12 @@
 #pragma once
 
+#include "MontaParamQuery.h"
+#include "TRemoteValue.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QVariant>
-#include <utility>
 
 class TNetConnection;
 
@@ -35,12 +36,9 @@ public:
     // The operator's name; empty when the server does not know him.
     QString NomeOperador(const QString &operador);
 
-    // The parameter text of a query: NAME=TTTTvalue lines ended by CR LF, the type code of a text
-    // 0256 and of a missing value 0001.
-    static QString TextoParametros(const QList<std::pair<QString, QVariant>> &parametros);
-
 private:
-    QJsonObject Pacote(const QString &metodo, const QVariantList &argumentos);
+    QJsonObject Pacote(const QString &metodo, const TRemoteValue &resultado) const;
+    QJsonObject Consulta(const QString &sql, const QList<TParametroQuery> &parametros);
     QList<TCodigoNome> Lista(const QString &sql, const QString &codigo, const QString &todos);
 
     TNetConnection &m_conexao;
