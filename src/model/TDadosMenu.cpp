@@ -2,15 +2,19 @@
 
 #include "ShortCut.h"
 
+QString TextoItem(const QString &caption, quint16 atalho, const QString &bpl, bool normal)
+{
+    QString texto = caption;
+    texto.remove(QLatin1Char('&'));
+    if (atalho != 0)
+        texto += QStringLiteral("       ") + ShortCutToText(atalho);
+    if (!bpl.isEmpty() && normal)
+        texto += QStringLiteral(" (") + bpl + QLatin1Char(')');
+    return texto;
+}
+
 QString TextoDoNo(const TDadosMenu &dados)
 {
-    QString texto = dados.Caption;
-    texto.remove(QLatin1Char('&'));
-    if (dados.Atalho != 0)
-        texto += QStringLiteral("       ") + ShortCutToText(dados.Atalho);
-    if (!dados.Bpl.isEmpty() && dados.TipoMenu == 0)
-        texto += QStringLiteral(" (") + dados.Bpl.text() + QLatin1Char(')');
-    if (texto == SeparadorCaption())
-        return QString(18, QLatin1Char('-'));
-    return texto;
+    const QString texto = TextoItem(dados.Caption, dados.Atalho, dados.Bpl, dados.TipoMenu == 0);
+    return texto == SeparadorCaption() ? TextoSeparador() : texto;
 }

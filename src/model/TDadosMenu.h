@@ -27,6 +27,14 @@ struct TDadosMenu
 
 // The text that a node shows for its record.
 QString TextoDoNo(const TDadosMenu &dados);
+// The caption without its "&", the shortcut's text behind seven spaces, and for a Normal item
+// the screen code in parentheses: what every node text is made of.
+QString TextoItem(const QString &caption, quint16 atalho, const QString &bpl, bool normal);
+// What a separator item shows in the trees.
+inline QString TextoSeparador()
+{
+    return QString(18, QLatin1Char('-'));
+}
 
 // The own-caption marker in front of a stored caption that is not the default one.
 inline constexpr QChar MarcaCaptionPropria = QChar(0x00A4);

@@ -106,3 +106,110 @@ quint16 TextToShortCut(const QString &text)
         return 0;
     return quint16(modifiers | it.value());
 }
+
+namespace {
+
+struct TQtKey
+{
+    int qtKey;
+    quint8 vk;
+};
+
+// Keys whose toolkit code differs from their virtual-key code.
+constexpr std::array QtKeys{
+    TQtKey{Qt::Key_Backspace, 0x08},   TQtKey{Qt::Key_Tab, 0x09},       TQtKey{Qt::Key_Backtab, 0x09},
+    TQtKey{Qt::Key_Return, 0x0D},      TQtKey{Qt::Key_Enter, 0x0D},     TQtKey{Qt::Key_Escape, 0x1B},
+    TQtKey{Qt::Key_Space, 0x20},       TQtKey{Qt::Key_PageUp, 0x21},    TQtKey{Qt::Key_PageDown, 0x22},
+    TQtKey{Qt::Key_End, 0x23},         TQtKey{Qt::Key_Home, 0x24},      TQtKey{Qt::Key_Left, 0x25},
+    TQtKey{Qt::Key_Up, 0x26},          TQtKey{Qt::Key_Right, 0x27},     TQtKey{Qt::Key_Down, 0x28},
+    TQtKey{Qt::Key_Insert, 0x2D},      TQtKey{Qt::Key_Delete, 0x2E},    TQtKey{Qt::Key_Semicolon, 0xBA},
+    TQtKey{Qt::Key_Equal, 0xBB},       TQtKey{Qt::Key_Comma, 0xBC},     TQtKey{Qt::Key_Minus, 0xBD},
+    TQtKey{Qt::Key_Period, 0xBE},      TQtKey{Qt::Key_Slash, 0xBF},     TQtKey{Qt::Key_QuoteLeft, 0xC0},
+    TQtKey{Qt::Key_BracketLeft, 0xDB}, TQtKey{Qt::Key_Backslash, 0xDC}, TQtKey{Qt::Key_BracketRight, 0xDD},
+    TQtKey{Qt::Key_Apostrophe, 0xDE},
+};
+
+// Keypad keys that have codes of their own in the shortcut value.
+constexpr std::array KeypadKeys{
+    TQtKey{Qt::Key_Asterisk, 0x6A}, TQtKey{Qt::Key_Plus, 0x6B},  TQtKey{Qt::Key_Minus, 0x6D},
+    TQtKey{Qt::Key_Period, 0x6E},   TQtKey{Qt::Key_Comma, 0x6E}, TQtKey{Qt::Key_Slash, 0x6F},
+};
+
+quint8 virtualKey(int qtKey, bool keypad)
+{
+    if (keypad) {
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+            return quint8(0x60 + qtKey - Qt::Key_0);
+        for (const TQtKey &k : KeypadKeys)
+            if (k.qtKey == qtKey)
+                return k.vk;
+    }
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return quint8(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return quint8(0x70 + qtKey - Qt::Key_F1);
+    for (const TQtKey &k : QtKeys)
+        if (k.qtKey == qtKey)
+            return k.vk;
+    return 0;
+}
+
+int qtKeyOf(quint8 vk, Qt::KeyboardModifiers &modifiers)
+{
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+        return vk;
+    if (vk >= 0x70 && vk <= 0x87)
+        return Qt::Key_F1 + (vk - 0x70);
+    if (vk >= 0x60 && vk <= 0x69) {
+        modifiers |= Qt::KeypadModifier;
+        return Qt::Key_0 + (vk - 0x60);
+    }
+    for (const TQtKey &k : KeypadKeys) {
+        if (k.vk == vk) {
+            modifiers |= Qt::KeypadModifier;
+            return k.qtKey;
+        }
+    }
+    for (const TQtKey &k : QtKeys)
+        if (k.vk == vk)
+            return k.qtKey;
+    return Qt::Key_unknown;
+}
+
+} // namespace
+
+quint16 ShortCutFromKey(QKeyCombination key)
+{
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+    const quint8 vk = virtualKey(key.key(), modifiers.testFlag(Qt::KeypadModifier));
+    if (vk == 0)
+        return 0;
+    quint16 value = vk;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        value |= scShift;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        value |= scCtrl;
+    if (modifiers.testFlag(Qt::AltModifier))
+        value |= scAlt;
+    return value;
+}
+
+QKeyCombination KeyFromShortCut(quint16 shortCut)
+{
+    Qt::KeyboardModifiers modifiers;
+    const int key = shortCut == 0 ? int(Qt::Key_unknown) : qtKeyOf(quint8(shortCut & scKeyMask), modifiers);
+    if (key == Qt::Key_unknown)
+        return QKeyCombination(Qt::Key_unknown);
+    if (shortCut & scShift)
+        modifiers |= Qt::ShiftModifier;
+    if (shortCut & scCtrl)
+        modifiers |= Qt::ControlModifier;
+    if (shortCut & scAlt)
+        modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, Qt::Key(key));
+}
+
+bool ShortCutValido(quint16 shortCut)
+{
+    return (shortCut & scKeyMask) != 0 && (shortCut & (scCtrl | scAlt)) != 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <QtGlobal>
 
 // The 16-bit menu shortcut value: the virtual-key code in the low byte, plus the modifier bits.
@@ -17,3 +18,13 @@ QString ShortCutToText(quint16 shortCut);
 // ShortCutToText writes them plus a few common long forms ("Delete", "Escape", "PageUp").
 // 0 for an empty or unknown text.
 quint16 TextToShortCut(const QString &text);
+
+// The shortcut value of a key with its modifiers as the toolkit reports them; 0 for a key that
+// no shortcut value can name (a lone modifier, a key without a virtual-key code).
+quint16 ShortCutFromKey(QKeyCombination key);
+// The toolkit's key for a shortcut value; Qt::Key_unknown for 0 and for a code without a key.
+QKeyCombination KeyFromShortCut(quint16 shortCut);
+
+// A value that a menu item may carry from the shortcut field: a key with Ctrl or Alt. A key
+// alone, or with Shift alone, would steal typing from the screens.
+bool ShortCutValido(quint16 shortCut);

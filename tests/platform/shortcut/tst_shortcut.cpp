@@ -96,3 +96,30 @@ TEST(ShortCut, UnknownOrEmptyIsZero)
 }
 
 } // namespace
+
+TEST(ShortCut, ToolkitKeysGiveTheSameValueBack)
+{
+    for (const TShortCutCase &c : Cases) {
+        const QKeyCombination key = KeyFromShortCut(c.value);
+        ASSERT_NE(key.key(), Qt::Key_unknown) << c.text;
+        EXPECT_EQ(ShortCutFromKey(key), c.value) << c.text;
+    }
+    EXPECT_EQ(ShortCutFromKey(QKeyCombination(Qt::ControlModifier, Qt::Key_S)), 0x4053);
+    EXPECT_EQ(ShortCutFromKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_F5)), 0x2074);
+    EXPECT_EQ(ShortCutFromKey(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)),
+              0x406B);
+    // A lone modifier and a key without a code name nothing.
+    EXPECT_EQ(ShortCutFromKey(QKeyCombination(Qt::ControlModifier, Qt::Key_Control)), 0);
+    EXPECT_EQ(ShortCutFromKey(QKeyCombination(Qt::Key_VolumeUp)), 0);
+    EXPECT_EQ(KeyFromShortCut(0).key(), Qt::Key_unknown);
+}
+
+TEST(ShortCut, OnlyKeysWithCtrlOrAltAreValidForAnItem)
+{
+    const std::pair<quint16, bool> casos[] = {
+        {0x4053, true},  {0x8058, true},  {0x6041, true},  {0xE070, true}, {0x0041, false},
+        {0x0071, false}, {0x2041, false}, {0x4000, false}, {0, false},
+    };
+    for (const auto &[valor, valido] : casos)
+        EXPECT_EQ(ShortCutValido(valor), valido) << std::hex << valor;
+}
