@@ -1,0 +1,4 @@
+// Dragging between the trees and the hover expansion.
+#include "TfrmConfigMenu.h"
+
+void TfrmConfigMenu::timExpandTimer() {}

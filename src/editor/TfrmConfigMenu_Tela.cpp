@@ -1,0 +1,578 @@
+// Building the screen: the components, their layout and their wiring.
+#include "LayoutsMenu.h"
+#include "MensagensConfigMenu.h"
+#include "TClientDataSet.h"
+#include "TConfigMenuModel.h"
+#include "TIcones.h"
+#include "TMenuTreeModel.h"
+#include "TMessages.h"
+#include "TNetConnection.h"
+#include "TNewToolBar.h"
+#include "TPreviewMenu.h"
+#include "TPreviewMenuBar.h"
+#include "TfrmConfigMenu.h"
+#include "TipoMenu.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int QtdLinhasCombo = 30;
+constexpr int IntervaloExpand = 500;
+
+QLabel *rotulo(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QAction *botao(const QString &name, const QString &hint, const QIcon &icon, QObject *parent)
+{
+    auto *action = new QAction(icon, hint, parent);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    action->setEnabled(false);
+    return action;
+}
+
+QToolBar *barraVertical(const QString &name, QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setOrientation(Qt::Vertical);
+    bar->setIconSize(QSize(24, 24));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+QFrame *painel(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+QTreeView *arvore(const QString &name, QWidget *parent)
+{
+    auto *tree = new QTreeView(parent);
+    tree->setObjectName(name);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setUniformRowHeights(true);
+    tree->setIconSize(QSize(16, 16));
+    tree->setAnimated(false);
+    tree->header()->setStretchLastSection(true);
+    tree->header()->setSectionsClickable(false);
+    return tree;
+}
+
+// A swatch and its text in the legend.
+QWidget *itemLegenda(const QString &name, const QString &text, const QColor &color, QLabel **labelOut,
+                     QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    auto *swatch = new QFrame(box);
+    swatch->setFixedSize(11, 11);
+    swatch->setStyleSheet(
+        QStringLiteral("background: %1; border: 1px solid #8a9099; border-radius: 2px;").arg(color.name()));
+    auto *label = rotulo(name, text, box);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    layout->addWidget(swatch);
+    layout->addWidget(label);
+    if (labelOut)
+        *labelOut = label;
+    return box;
+}
+
+} // namespace
+
+void TfrmConfigMenu::CriaNaoVisuais()
+{
+    msgPadrao = new TMessages(MensagensConfigMenu(), this);
+    msgPadrao->setObjectName(QStringLiteral("msgPadrao"));
+
+    netConfigMenu = std::make_unique<TNetConnection>();
+    netConfigMenu->setObjectName(QStringLiteral("netConfigMenu"));
+    netConfigMenu->setServerName(QStringLiteral("Bib.rdmDBGeral"));
+    connect(netConfigMenu.get(), &TNetConnection::beforeConnect, this,
+            &TfrmConfigMenu::netConfigMenuBeforeConnect);
+
+    cdsConfigPadrao = std::make_unique<TClientDataSet>();
+    cdsConfigMenu = std::make_unique<TClientDataSet>();
+    cdsMenuOper = std::make_unique<TClientDataSet>();
+    cdsMenuGrupOp = std::make_unique<TClientDataSet>();
+    cdsConfigGrupo = std::make_unique<TClientDataSet>();
+    cdsConfigMenuTeste = std::make_unique<TClientDataSet>();
+    FPrevia = std::make_unique<TPreviewMenu>();
+    imlStatImagens = TIcones::ImagensEstado();
+    // The layouts into which a configuration is written; the save creates them afresh.
+    cdsMenuOper->createDataSet(LayoutsMenu::CamposMenuOper());
+    cdsMenuOper->close();
+    cdsMenuGrupOp->createDataSet(LayoutsMenu::CamposMenuGrupOp());
+    cdsMenuGrupOp->close();
+
+    timExpand = new QTimer(this);
+    timExpand->setObjectName(QStringLiteral("timExpand"));
+    timExpand->setInterval(IntervaloExpand);
+    connect(timExpand, &QTimer::timeout, this, &TfrmConfigMenu::timExpandTimer);
+
+    opdImagem = new QFileDialog(this);
+    opdImagem->setObjectName(QStringLiteral("opdImagem"));
+    opdImagem->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    opdImagem->setDefaultSuffix(QStringLiteral("bmp"));
+    opdImagem->setFileMode(QFileDialog::ExistingFile);
+
+    ppmHabilita = new QMenu(this);
+    ppmHabilita->setObjectName(QStringLiteral("ppmHabilita"));
+    mnuHabilitado = ppmHabilita->addAction(QStringLiteral("Habilitado"));
+    mnuHabilitado->setObjectName(QStringLiteral("mnuHabilitado"));
+    mnuHabilitado->setCheckable(true);
+    connect(mnuHabilitado, &QAction::triggered, this, &TfrmConfigMenu::mnuHabilitadoClick);
+    connect(ppmHabilita, &QMenu::aboutToShow, this, &TfrmConfigMenu::ppmHabilitaPopup);
+    // Entries kept from the original popup; never shown, and no operation reads them.
+    mnuSep = ppmHabilita->addSeparator();
+    mnuSep->setObjectName(QStringLiteral("mnuSep"));
+    mnuSep->setVisible(false);
+    const std::pair<QAction **, const char *> ocultas[] = {
+        {&mnuInclusao, "Inclusão"}, {&mnuAlteracao, "Alteração"}, {&mnuExclusao, "Exclusão"}};
+    const char *nomes[] = {"mnuInclusao", "mnuAlteracao", "mnuExclusao"};
+    for (std::size_t i = 0; i < std::size(ocultas); ++i) {
+        QAction *action = ppmHabilita->addAction(QString::fromUtf8(ocultas[i].second));
+        action->setObjectName(QString::fromLatin1(nomes[i]));
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setVisible(false);
+        *ocultas[i].first = action;
+    }
+
+    ppmLoadOpc = new QMenu(this);
+    ppmLoadOpc->setObjectName(QStringLiteral("ppmLoadOpc"));
+    mnuOpcHabil = ppmLoadOpc->addAction(QStringLiteral("Opções &habilitadas"));
+    mnuOpcHabil->setObjectName(QStringLiteral("mnuOpcHabil"));
+    mnuOpcDesabil = ppmLoadOpc->addAction(QStringLiteral("Opções &desabilitadas"));
+    mnuOpcDesabil->setObjectName(QStringLiteral("mnuOpcDesabil"));
+    mnuOpcHabTela = ppmLoadOpc->addAction(QStringLiteral("Habilitar &tela"));
+    mnuOpcHabTela->setObjectName(QStringLiteral("mnuOpcHabTela"));
+    connect(mnuOpcHabil, &QAction::triggered, this, &TfrmConfigMenu::mnuOpcHabilClick);
+    connect(mnuOpcDesabil, &QAction::triggered, this, &TfrmConfigMenu::mnuOpcDesabilClick);
+    connect(mnuOpcHabTela, &QAction::triggered, this, &TfrmConfigMenu::mnuOpcHabTelaClick);
+}
+
+void TfrmConfigMenu::CriaTela()
+{
+    mnuMenus = menuBar();
+    mnuMenus->setObjectName(QStringLiteral("mnuMenus"));
+
+    tobMenus = new TNewToolBar(this);
+    tobMenus->setObjectName(QStringLiteral("tobMenus"));
+    tobMenus->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, tobMenus);
+    connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusModified);
+
+    FModelo = std::make_unique<TConfigMenuModel>(*FPrevia, *tobMenus);
+    FModelo->Contexto().cdsConfigGrupo = cdsConfigGrupo.get();
+    tobMenus->SetArvore(&FModelo->tvwConfigMenu());
+    tobMenus->SetImagens(&FModelo->imlImagens());
+    FBarraPrevia = std::make_unique<TPreviewMenuBar>(*mnuMenus, *FPrevia);
+    FModeloConfig =
+        std::make_unique<TMenuTreeModel>(FModelo->tvwConfigMenu(), FModelo->imlImagens(),
+                                         TTipoArvore::Configurada, QStringLiteral("Menu Configurado"));
+    FModeloConfig->SetImagensEstado(imlStatImagens);
+    FModeloPadrao =
+        std::make_unique<TMenuTreeModel>(FModelo->tvwPadrao(), FModelo->imlImagens(), TTipoArvore::Padrao,
+                                         QStringLiteral("Menu Padrão do Sistema"));
+    // The image list changes under the trees (emptied per system, grown per load).
+    FModelo->imlImagens().SetOnChange([this] {
+        FModeloConfig->ImagensAlteradas();
+        FModeloPadrao->ImagensAlteradas();
+        if (tvwConfigMenu)
+            tvwConfigMenu->viewport()->update();
+        if (tvwPadrao)
+            tvwPadrao->viewport()->update();
+    });
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("panPrincipal"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 6, 8, 4);
+    layout->setSpacing(6);
+    layout->addWidget(CriaFiltro());
+
+    splPadrao = new QSplitter(Qt::Horizontal, central);
+    splPadrao->setObjectName(QStringLiteral("splPadrao"));
+    splPadrao->setChildrenCollapsible(true);
+    splPadrao->setHandleWidth(6);
+    splPadrao->addWidget(CriaLadoEsquerdo());
+    tvwPadrao = arvore(QStringLiteral("tvwPadrao"), splPadrao);
+    LigaArvore(tvwPadrao, FModeloPadrao.get());
+    splPadrao->addWidget(tvwPadrao);
+    splPadrao->setStretchFactor(0, 1);
+    splPadrao->setStretchFactor(1, 0);
+    splPadrao->setCollapsible(0, false);
+    splPadrao->setCollapsible(1, true);
+    layout->addWidget(splPadrao, 1);
+
+    layout->addWidget(CriaPropriedades());
+    setCentralWidget(central);
+    CriaStatus();
+
+    lblCodTela = rotulo(QStringLiteral("lblCodTela"), QString::fromLatin1(CodigoTela), panFiltro);
+    lblCodTela->setVisible(false);
+}
+
+QWidget *TfrmConfigMenu::CriaFiltro()
+{
+    panFiltro = painel(QStringLiteral("panFiltro"), this);
+    panFiltro->setFrameShape(QFrame::StyledPanel);
+    panFiltro->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(panFiltro);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(8);
+
+    lblOperGrup = rotulo(QStringLiteral("lblOperGrup"), QStringLiteral("Operador"), panFiltro);
+    QFont negrito = lblOperGrup->font();
+    negrito.setBold(true);
+    lblOperGrup->setFont(negrito);
+    lblValOperGrup = rotulo(QStringLiteral("lblValOperGrup"), QString(), panFiltro);
+    lblValOperGrup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSistema = rotulo(QStringLiteral("lblSistema"), QStringLiteral("Sistema"), panFiltro);
+    lblSistema->setFont(negrito);
+
+    cbbSistema = new QComboBox(panFiltro);
+    cbbSistema->setObjectName(QStringLiteral("cbbSistema"));
+    cbbSistema->setEditable(false);
+    cbbSistema->setMaxVisibleItems(QtdLinhasCombo);
+    cbbSistema->setPlaceholderText(QStringLiteral("Escolha o sistema"));
+    cbbSistema->setMinimumWidth(340);
+    cbbSistema->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lblSistema->setBuddy(cbbSistema);
+
+    layout->addWidget(lblOperGrup);
+    layout->addWidget(lblValOperGrup);
+    layout->addSpacing(24);
+    layout->addWidget(lblSistema);
+    layout->addWidget(cbbSistema);
+    layout->addStretch(1);
+    return panFiltro;
+}
+
+QWidget *TfrmConfigMenu::CriaLadoEsquerdo()
+{
+    auto *lado = new QWidget(this);
+    lado->setObjectName(QStringLiteral("panConfigMenu"));
+    auto *layout = new QHBoxLayout(lado);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    layout->addWidget(CriaBarraItem());
+
+    auto *coluna = new QWidget(lado);
+    auto *colunaLayout = new QVBoxLayout(coluna);
+    colunaLayout->setContentsMargins(0, 0, 0, 0);
+    colunaLayout->setSpacing(4);
+    tvwConfigMenu = arvore(QStringLiteral("tvwConfigMenu"), coluna);
+    LigaArvore(tvwConfigMenu, FModeloConfig.get());
+    // The selection keeps its strong colour when the tree has no focus: it never hides.
+    QPalette paleta = tvwConfigMenu->palette();
+    paleta.setColor(QPalette::Inactive, QPalette::Highlight,
+                    paleta.color(QPalette::Active, QPalette::Highlight));
+    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    paleta.color(QPalette::Active, QPalette::HighlightedText));
+    tvwConfigMenu->setPalette(paleta);
+    tvwConfigMenu->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvwConfigMenu, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ppmHabilita->popup(tvwConfigMenu->viewport()->mapToGlobal(pos)); });
+    connect(tvwConfigMenu, &QAbstractItemView::doubleClicked, this, &TfrmConfigMenu::tvwConfigMenuDblClick);
+    colunaLayout->addWidget(tvwConfigMenu, 1);
+    colunaLayout->addWidget(CriaLegenda());
+    layout->addWidget(coluna, 1);
+
+    layout->addWidget(CriaSeparador());
+    return lado;
+}
+
+QToolBar *TfrmConfigMenu::CriaBarraItem()
+{
+    tobItem = barraVertical(QStringLiteral("tobItem"), this);
+    tbtIncluir =
+        botao(QStringLiteral("tbtIncluir"), QStringLiteral("Incluir Item"), TIcones::Incluir(), this);
+    tbtAlterar =
+        botao(QStringLiteral("tbtAlterar"), QStringLiteral("Alterar Item"), TIcones::Alterar(), this);
+    tbtExcluir =
+        botao(QStringLiteral("tbtExcluir"), QStringLiteral("Excluir Item"), TIcones::Excluir(), this);
+    tobItem->addAction(tbtIncluir);
+    tobItem->addAction(tbtAlterar);
+    tobItem->addAction(tbtExcluir);
+    connect(tbtIncluir, &QAction::triggered, this, &TfrmConfigMenu::tbtIncluirClick);
+    connect(tbtAlterar, &QAction::triggered, this, &TfrmConfigMenu::tbtAlterarClick);
+    connect(tbtExcluir, &QAction::triggered, this, &TfrmConfigMenu::tbtExcluirClick);
+    return tobItem;
+}
+
+QWidget *TfrmConfigMenu::CriaLegenda()
+{
+    panLegenda = painel(QStringLiteral("panLegenda"), this);
+    auto *layout = new QHBoxLayout(panLegenda);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(16);
+    auto *titulo = rotulo(QStringLiteral("lblLegenda"), QStringLiteral("Legenda:"), panLegenda);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    layout->addWidget(titulo);
+    layout->addWidget(itemLegenda(QStringLiteral("lblHabilitado"), QStringLiteral("Habilitado"),
+                                  palette().color(QPalette::Text), nullptr, panLegenda));
+    layout->addWidget(itemLegenda(QStringLiteral("lblDesabilitado"), QStringLiteral("Desabilitado"),
+                                  QColor(192, 192, 192), nullptr, panLegenda));
+    QWidget *grupo = itemLegenda(QStringLiteral("lblHabGrupo"), QStringLiteral("Habilitado por Grupo"),
+                                 QColor(255, 0, 0), &lblHabGrupo, panLegenda);
+    layout->addWidget(grupo);
+    // The swatch goes with the label: hiding lblHabGrupo hides the whole entry.
+    lblHabGrupo->installEventFilter(this);
+    layout->addStretch(1);
+    // A narrow configured tree may cut the legend, but the legend never keeps the tree wide.
+    panLegenda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return panLegenda;
+}
+
+QFrame *TfrmConfigMenu::CriaSeparador()
+{
+    panSeparador = painel(QStringLiteral("panSeparador"), this);
+    panSeparador->setFrameShape(QFrame::StyledPanel);
+    panSeparador->installEventFilter(this);
+    auto *layout = new QVBoxLayout(panSeparador);
+    layout->setContentsMargins(1, 2, 1, 2);
+    layout->setSpacing(2);
+
+    tobSeparador = barraVertical(QStringLiteral("tobSeparador"), panSeparador);
+    tbtResetPadrao = botao(QStringLiteral("tbtResetPadrao"), QStringLiteral("Carregar Menu Padrão"),
+                           TIcones::ResetPadrao(), this);
+    tbtImportar = botao(QStringLiteral("tbtImportar"), QStringLiteral("Importar Configuração de Menus"),
+                        TIcones::Importar(), this);
+    tbtSalvar = botao(QStringLiteral("tbtSalvar"), QStringLiteral("Salvar Alterações no Servidor"),
+                      TIcones::Salvar(), this);
+    tbtLimpaMenu = botao(QStringLiteral("tbtLimpaMenu"), QStringLiteral("Limpar Configuração do Menu"),
+                         TIcones::LimpaMenu(), this);
+    tbtConfigMenuPLS = botao(QStringLiteral("tbtConfigMenuPLS"),
+                             QStringLiteral("Importar configurações de menu - Pallas Suite"),
+                             TIcones::ConfigMenuPLS(), this);
+    tobSeparador->addAction(tbtResetPadrao);
+    tobSeparador->addAction(tbtImportar);
+    tobSeparador->addSeparator();
+    tobSeparador->addAction(tbtSalvar);
+    tobSeparador->addAction(tbtLimpaMenu);
+    tobSeparador->addSeparator();
+    tobSeparador->addAction(tbtConfigMenuPLS);
+    connect(tbtResetPadrao, &QAction::triggered, this, &TfrmConfigMenu::sbtResetPadraoClick);
+    connect(tbtImportar, &QAction::triggered, this, &TfrmConfigMenu::tbtImportarClick);
+    connect(tbtSalvar, &QAction::triggered, this, &TfrmConfigMenu::tbtSalvarClick);
+    connect(tbtLimpaMenu, &QAction::triggered, this, &TfrmConfigMenu::tbtLimpaMenuClick);
+    connect(tbtConfigMenuPLS, &QAction::triggered, this, &TfrmConfigMenu::tbtConfigMenuPLSClick);
+
+    sbtEsconderPadrao = new QToolButton(panSeparador);
+    sbtEsconderPadrao->setObjectName(QStringLiteral("sbtEsconderPadrao"));
+    sbtEsconderPadrao->setToolTip(QStringLiteral("Ocultar/Mostrar Menu Padrão"));
+    sbtEsconderPadrao->setStatusTip(QStringLiteral("Ocultar/Mostrar Menu Padrão"));
+    sbtEsconderPadrao->setIcon(TIcones::EsconderPadrao());
+    sbtEsconderPadrao->setIconSize(QSize(24, 24));
+    sbtEsconderPadrao->setAutoRaise(true);
+    connect(sbtEsconderPadrao, &QToolButton::clicked, this, &TfrmConfigMenu::sbtEsconderPadraoClick);
+
+    layout->addWidget(tobSeparador);
+    layout->addStretch(1);
+    layout->addWidget(sbtEsconderPadrao, 0, Qt::AlignHCenter);
+    return panSeparador;
+}
+
+QFrame *TfrmConfigMenu::CriaPropriedades()
+{
+    panItemProp = painel(QStringLiteral("panItemProp"), this);
+    panItemProp->setFrameShape(QFrame::StyledPanel);
+    auto *grade = new QGridLayout(panItemProp);
+    grade->setContentsMargins(10, 8, 10, 8);
+    grade->setHorizontalSpacing(8);
+    grade->setVerticalSpacing(6);
+
+    lblTipoMenu = rotulo(QStringLiteral("lblTipoMenu"), QStringLiteral("Tipo do Menu"), panItemProp);
+    edtTipoMenu = new QLineEdit(panItemProp);
+    edtTipoMenu->setObjectName(QStringLiteral("edtTipoMenu"));
+    edtTipoMenu->setReadOnly(true);
+    edtTipoMenu->setFocusPolicy(Qt::NoFocus);
+    cbbTipoMenu = new QComboBox(panItemProp);
+    cbbTipoMenu->setObjectName(QStringLiteral("cbbTipoMenu"));
+    cbbTipoMenu->addItems(TipoMenu::Textos());
+    cbbTipoMenu->setVisible(false);
+
+    lblCodigoTela = rotulo(QStringLiteral("lblCodigoTela"), QStringLiteral("Código da Tela"), panItemProp);
+    edtCodBPL = new QLineEdit(panItemProp);
+    edtCodBPL->setObjectName(QStringLiteral("edtCodBPL"));
+    edtCodBPL->setReadOnly(true);
+    edtCodBPL->setFocusPolicy(Qt::NoFocus);
+    edtCodBPL->setMaxLength(10);
+    lblCodigoTela->setBuddy(edtCodBPL);
+
+    lblDescricao = rotulo(QStringLiteral("lblDescricao"), QStringLiteral("Descrição"), panItemProp);
+    edtDescricao = new QLineEdit(panItemProp);
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+    edtDescricao->setMaxLength(80);
+    lblDescricao->setBuddy(edtDescricao);
+
+    lblAtalho = rotulo(QStringLiteral("lblAtalho"), QStringLiteral("Atalho"), panItemProp);
+    htkAtalho = new QKeySequenceEdit(panItemProp);
+    htkAtalho->setObjectName(QStringLiteral("htkAtalho"));
+    lblAtalho->setBuddy(htkAtalho);
+
+    lblImagem = rotulo(QStringLiteral("lblImagem"), QStringLiteral("Imagem"), panItemProp);
+    imgItem = new QLabel(panItemProp);
+    imgItem->setObjectName(QStringLiteral("imgItem"));
+    imgItem->setFixedSize(24, 24);
+    imgItem->setAlignment(Qt::AlignCenter);
+    imgItem->setFrameShape(QFrame::StyledPanel);
+    sbtPesqImage = new QToolButton(panItemProp);
+    sbtPesqImage->setObjectName(QStringLiteral("sbtPesqImage"));
+    sbtPesqImage->setIcon(TIcones::PesqImage());
+    sbtPesqImage->setToolTip(QStringLiteral("Selecionar Imagem"));
+    sbtDelImage = new QToolButton(panItemProp);
+    sbtDelImage->setObjectName(QStringLiteral("sbtDelImage"));
+    sbtDelImage->setIcon(TIcones::DelImage());
+    sbtDelImage->setToolTip(QStringLiteral("Remover Imagem"));
+    connect(sbtPesqImage, &QToolButton::clicked, this, &TfrmConfigMenu::sbtPesqImageClick);
+    connect(sbtDelImage, &QToolButton::clicked, this, &TfrmConfigMenu::sbtDelImageClick);
+    auto *imagem = new QHBoxLayout;
+    imagem->setSpacing(4);
+    imagem->addWidget(imgItem);
+    imagem->addWidget(sbtPesqImage);
+    imagem->addWidget(sbtDelImage);
+    imagem->addStretch(1);
+
+    ckbGrupo = new QCheckBox(QStringLiteral("Fixar no fim do menu"), panItemProp);
+    ckbGrupo->setObjectName(QStringLiteral("ckbGrupo"));
+    ckbCreateChild = new QCheckBox(QStringLiteral("Criar como filho de:"), panItemProp);
+    ckbCreateChild->setObjectName(QStringLiteral("ckbCreateChild"));
+    lblCreateChild = rotulo(QStringLiteral("lblCreateChild"), QString(), panItemProp);
+    auto *filho = new QHBoxLayout;
+    filho->setSpacing(6);
+    filho->addWidget(ckbCreateChild);
+    filho->addWidget(lblCreateChild, 1);
+
+    btnConfirma = new QPushButton(QStringLiteral("&Confirmar"), panItemProp);
+    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
+    btnCancela = new QPushButton(QStringLiteral("C&ancelar"), panItemProp);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    connect(btnConfirma, &QPushButton::clicked, this, &TfrmConfigMenu::btnConfirmaClick);
+    connect(btnCancela, &QPushButton::clicked, this, &TfrmConfigMenu::btnCancelaClick);
+    auto *botoes = new QVBoxLayout;
+    botoes->setSpacing(6);
+    botoes->addWidget(btnConfirma);
+    botoes->addWidget(btnCancela);
+    botoes->addStretch(1);
+
+    grade->addWidget(lblTipoMenu, 0, 0);
+    grade->addWidget(edtTipoMenu, 0, 1);
+    grade->addWidget(lblCodigoTela, 0, 2);
+    grade->addWidget(edtCodBPL, 0, 3);
+    grade->addWidget(lblDescricao, 1, 0);
+    grade->addWidget(edtDescricao, 1, 1, 1, 3);
+    grade->addWidget(lblAtalho, 2, 0);
+    grade->addWidget(htkAtalho, 2, 1);
+    grade->addWidget(ckbGrupo, 2, 2, 1, 2);
+    grade->addWidget(lblImagem, 3, 0);
+    grade->addLayout(imagem, 3, 1);
+    grade->addLayout(filho, 3, 2, 1, 2);
+    grade->addLayout(botoes, 0, 4, 4, 1);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+
+    panItemProp->setVisible(false);
+    return panItemProp;
+}
+
+void TfrmConfigMenu::CriaStatus()
+{
+    stbStatus = statusBar();
+    stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    stbStatus->setSizeGripEnabled(false);
+    FPainelStatus0 = rotulo(QStringLiteral("stbStatusPainel0"), QString(), stbStatus);
+    FPainelStatus0->setFixedWidth(100);
+    FPainelStatus0->setFrameShape(QFrame::NoFrame);
+    FPainelStatus1 = rotulo(QStringLiteral("stbStatusPainel1"), QString(), stbStatus);
+    FPainelStatus1->setMinimumWidth(50);
+    // The last panel takes what is left, so that a long node text stays readable.
+    stbStatus->addWidget(FPainelStatus0);
+    stbStatus->addWidget(FPainelStatus1, 1);
+}
+
+QString TfrmConfigMenu::PainelStatus(int panel) const
+{
+    if (panel == 0)
+        return FPainelStatus0->text();
+    if (panel == 1)
+        return FPainelStatus1->text();
+    return QString();
+}
+
+void TfrmConfigMenu::LigaArvore(QTreeView *view, TMenuTreeModel *model)
+{
+    view->setModel(model);
+    view->setIconSize(model->TamanhoIcone());
+    view->viewport()->installEventFilter(this);
+
+    // The tree's own selection is the one that counts; the view shows it and reports the user's.
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, model](const QModelIndex &current) {
+                if (!FSincronizandoSelecao)
+                    model->Arvore().Select(model->No(current));
+            });
+    connect(model, &TMenuTreeModel::SelecaoAlterada, this, [this, view](const QModelIndex &current) {
+        FSincronizandoSelecao = true;
+        view->selectionModel()->setCurrentIndex(
+            current, current.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+        FSincronizandoSelecao = false;
+        if (view == tvwConfigMenu)
+            tvwConfigMenuChange();
+    });
+    connect(model, &TMenuTreeModel::ExpansaoAlterada, view,
+            [view](const QModelIndex &index, bool expanded) { view->setExpanded(index, expanded); });
+    connect(model, &TMenuTreeModel::ArvoreRecarregada, view, [view, model] {
+        for (TMenuNode *node : model->Arvore().Nodes())
+            if (node->Expanded() && node->HasChildren())
+                view->setExpanded(model->Indice(node), true);
+    });
+    connect(view, &QTreeView::expanded, this, [model](const QModelIndex &index) {
+        if (TMenuNode *node = model->No(index))
+            node->Expand();
+    });
+    connect(view, &QTreeView::collapsed, this, [model](const QModelIndex &index) {
+        if (TMenuNode *node = model->No(index))
+            node->Collapse();
+    });
+}
