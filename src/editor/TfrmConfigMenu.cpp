@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -55,6 +56,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress)
+            return m_form.TeclaDoFormulario(watched, static_cast<QKeyEvent *>(event));
         return m_form.EngoleEntrada(watched, event);
     }
 
@@ -326,11 +329,23 @@ bool TfrmConfigMenu::eventFilter(QObject *watched, QEvent *event)
         if (QWidget *entrada = lblHabGrupo->parentWidget())
             entrada->setVisible(event->type() == QEvent::ShowToParent);
     }
-    // A mouse press in either tree ends the time after leaving the filter area.
-    if (event->type() == QEvent::MouseButtonPress &&
-        (watched == tvwConfigMenu->viewport() || watched == tvwPadrao->viewport()))
-        FSaiuFiltro = false;
+    if (EventoArvore(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmConfigMenu::TeclaDoFormulario(QObject *watched, QKeyEvent *event)
+{
+    // A key goes first to the focused control and then up through its parents: the form sees it
+    // once, on its way to the first of them.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || !isActiveWindow())
+        return false;
+    if (widget != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && widget == this))
+        return false;
+    int key = event->key();
+    FormKeyDown(key, event->modifiers());
+    return key == 0;
 }
 
 bool TfrmConfigMenu::EngoleEntrada(QObject *watched, QEvent *event)

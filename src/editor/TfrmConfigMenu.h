@@ -1,11 +1,14 @@
 #pragma once
 
 #include "TDisponibilidade.h"
+#include "TEdicaoMenu.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -14,7 +17,7 @@ class QComboBox;
 class QEventLoop;
 class QFileDialog;
 class QFrame;
-class QKeySequenceEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -26,6 +29,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
+class THotKey;
+class TMenuNode;
+class TMenuTree;
 class TClientDataSet;
 class TConfigMenuModel;
 class TMenuTreeModel;
@@ -109,6 +115,41 @@ public:
     // argument types the meta-object system would have to know).
     void FormClose(TCloseAction &action);
 
+    // The mouse and drag events of both trees, as the views deliver them; tests call them
+    // directly, since a real drag cannot run without a display. Positions are in the tree's
+    // viewport; the source of a drag is the view it began in.
+    void tvwConfigMenuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void tvwPadraoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void tvwConfigMenuMouseMove(Qt::KeyboardModifiers shift, const QPoint &pos);
+    void tvwPadraoMouseMove(Qt::KeyboardModifiers shift, const QPoint &pos);
+    void tvwConfigMenuMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void tvwPadraoMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    bool tvwConfigMenuDragOver(QObject *source, const QPoint &pos);
+    bool tvwPadraoDragOver(QObject *source, const QPoint &pos);
+    void tvwConfigMenuDragDrop(QObject *source, const QPoint &pos);
+    void tvwConfigMenuEndDrag();
+
+    // Every key pressed on the editor, before the focused control sees it; a key set to 0 goes
+    // no further.
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
+
+    // Drag state, for whoever has to look at it.
+    bool Arrastando() const { return FArrastando; }
+    bool ComoFilho() const { return FComoFilho; }
+    TMenuNode *NoArrastado() const;
+    TMenuNode *NoSobre() const;
+    double HoraSobre() const { return FHoraSobre; }
+    bool Incluindo() const { return FIncluindo; }
+    bool Alterando() const { return FAlterando; }
+    Qt::CursorShape CursorArrasto() const { return FCursorArrasto; }
+    QImage ImagemItem() const { return FImagemItem; }
+
+    // Seams for tests: the clock of the hover expansion (days, as the hover time is kept), the
+    // start of a drag, and the choice of a picture file.
+    void SetRelogio(std::function<double()> relogio) { FRelogio = std::move(relogio); }
+    void SetIniciaArrasto(std::function<void(QTreeView *)> inicia) { FIniciaArrasto = std::move(inicia); }
+    void SetEscolheImagem(std::function<QString()> escolhe) { FEscolheImagem = std::move(escolhe); }
+
 public Q_SLOTS:
     // Frame and lifecycle.
     void FormCreate();
@@ -184,9 +225,28 @@ private:
     TComandosEditor ComandosAtuais() const;
     void AplicaComandos(const TComandosEditor &comandos);
 
+    // The properties panel.
+    void AbrePainel();
+    void FechaPainel();
+    void MostraImagemItem(const QImage &imagem);
+    TValoresItem ValoresDoPainel() const;
+
+    // Dragging.
+    bool EventoArvore(QObject *watched, QEvent *event);
+    void ArmaArrasto(QTreeView *view, TMenuTree &tree, const QPoint &pos, Qt::KeyboardModifiers shift);
+    void IniciaArrastoSePassou(QTreeView *view, const QPoint &pos);
+    void ExecutaArrasto(QTreeView *view);
+    TMenuNode *NoEm(QTreeView *view, const QPoint &pos) const;
+    bool EhArvore(QObject *source) const;
+    // Node references of the drag and the hover never outlive their nodes.
+    void EsqueceNos();
+    double Agora() const;
+
     friend class TFiltroEntrada;
     // While a refused focus move is being undone, the input that caused it goes nowhere.
     bool EngoleEntrada(QObject *watched, QEvent *event);
+    // Hands a key to FormKeyDown once, before the focused control sees it; true when it is spent.
+    bool TeclaDoFormulario(QObject *watched, QKeyEvent *event);
 
     // State.
     QChar FTipoOperGrup;
@@ -202,6 +262,18 @@ private:
     bool FArrastando = false;
     bool FComoFilho = false;
     double FHoraSobre = 0;
+    // The node of the last press that armed a drag and the node of the last accepted drag-over,
+    // kept as places in their trees so that a reference never points to a released node.
+    TMenuTree *FArvoreArrastada = nullptr;
+    TCaminhoNo FNoArrastado;
+    TCaminhoNo FNoSobre;
+    QPoint FPontoPressao;
+    Qt::CursorShape FCursorArrasto = Qt::ArrowCursor;
+    bool FExecutandoArrasto = false;
+    QImage FImagemItem; // the picture of the properties panel
+    std::function<double()> FRelogio;
+    std::function<void(QTreeView *)> FIniciaArrasto;
+    std::function<QString()> FEscolheImagem;
     int FIndiceCarregado = -1; // the system whose configuration the trees hold
 
     // The focus as the filter area sees it: entering and leaving are told once each.
@@ -251,7 +323,7 @@ public:
     QLabel *lblCodigoTela = nullptr;
     QLineEdit *edtCodBPL = nullptr;
     QLabel *lblAtalho = nullptr;
-    QKeySequenceEdit *htkAtalho = nullptr;
+    THotKey *htkAtalho = nullptr;
     QLabel *lblImagem = nullptr;
     QLabel *imgItem = nullptr;
     QToolButton *sbtPesqImage = nullptr;
@@ -297,4 +369,5 @@ private:
     std::unique_ptr<TMenuTreeModel> FModeloConfig;
     std::unique_ptr<TMenuTreeModel> FModeloPadrao;
     std::unique_ptr<TPreviewMenuBar> FBarraPrevia;
+    std::unique_ptr<TEdicaoMenu> FEdicao;
 };

@@ -194,6 +194,7 @@ void TfrmConfigMenu::RestauraSistema()
 
 void TfrmConfigMenu::LimpaTela()
 {
+    EsqueceNos();
     FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
     FModelo->ClearTree(FModelo->tvwPadrao(), false);
     FModificado = false;
@@ -266,6 +267,7 @@ bool TfrmConfigMenu::CarregaSistema(int indice)
         } else {
             tbtConfigMenuPLS->setEnabled(cbbSistema->itemText(indice) == EntradaPLS);
         }
+        EsqueceNos();
         FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
         FModelo->imlImagens().Clear();
         FModelo->LoadTree(FModelo->tvwPadrao(), *cdsConfigPadrao, false, false);
@@ -367,6 +369,7 @@ void TfrmConfigMenu::tbtLimpaMenuClick()
     const QString pergunta = formata(msgPadrao->Msg(QStringLiteral("ConfLimpaMenu")), lblOperGrup->text());
     if (ConfirmaSimNao(pergunta, this) != TResposta::Sim)
         return;
+    EsqueceNos();
     FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
     tobMenusModified();
     tbtLimpaMenu->setEnabled(false);
@@ -395,6 +398,7 @@ void TfrmConfigMenu::mnuOpcHabilClick()
         dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
         node->Changed();
     }
+    EsqueceNos();
     FModelo->LoadTree(FModelo->tvwConfigMenu(), *cdsConfigPadrao, true, true);
     tobMenusModified();
 }

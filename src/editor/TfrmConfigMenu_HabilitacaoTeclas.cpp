@@ -1,17 +1,78 @@
 // Enabling and disabling, deleting, the keys, and the commands' availability.
+#include "HostServices.h"
 #include "TConfigMenuModel.h"
+#include "TMessages.h"
 #include "TfrmConfigMenu.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
 
-void TfrmConfigMenu::ppmHabilitaPopup() {}
+void TfrmConfigMenu::ppmHabilitaPopup()
+{
+    const TMenuNode *selecionado = FModelo->tvwConfigMenu().Selected();
+    const TDadosMenu *dados = selecionado ? selecionado->Data() : nullptr;
+    // Items that the operator's groups grant are not his to switch off.
+    if (!dados || !dados->Proprio) {
+        mnuHabilitado->setEnabled(false);
+        return;
+    }
+    mnuHabilitado->setChecked(dados->TipoMenu >= 0);
+    mnuHabilitado->setEnabled(true);
+}
 
-void TfrmConfigMenu::mnuHabilitadoClick() {}
+void TfrmConfigMenu::mnuHabilitadoClick()
+{
+    TMenuNode *selecionado = FModelo->tvwConfigMenu().Selected();
+    if (!selecionado || !selecionado->Data())
+        return;
+    FEdicao->AlternaHabilitacao(selecionado);
+    tvwConfigMenuChange();
+    tobMenusModified();
+}
 
-void TfrmConfigMenu::tbtExcluirClick() {}
+void TfrmConfigMenu::tbtExcluirClick()
+{
+    FArrastando = false;
+    TMenuNode *selecionado = FModelo->tvwConfigMenu().Selected();
+    if (!selecionado)
+        return;
+    if (ConfirmaSimNao(msgPadrao->Msg(QStringLiteral("ConfirmExcl")), this) != TResposta::Sim)
+        return;
+    EsqueceNos();
+    FEdicao->Exclui(selecionado);
+    tvwConfigMenuChange();
+    tobMenusModified();
+}
 
-void TfrmConfigMenu::tvwConfigMenuDblClick() {}
+void TfrmConfigMenu::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    const bool painel = panItemProp->isVisible();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && painel) {
+        btnConfirma->click();
+        key = 0;
+    }
+    if (key == Qt::Key_Escape && painel) {
+        btnCancela->click();
+        key = 0;
+    }
+    if (key == Qt::Key_F2 && tbtIncluir->isEnabled())
+        tbtIncluir->trigger();
+    if (key == Qt::Key_F3 && tbtAlterar->isEnabled())
+        tbtAlterar->trigger();
+    if (key == Qt::Key_F4 && tbtExcluir->isEnabled())
+        tbtExcluir->trigger();
+}
+
+void TfrmConfigMenu::tvwConfigMenuDblClick()
+{
+    if (FModelo->tvwConfigMenu().Selected() && tbtAlterar->isEnabled())
+        tbtAlterar->trigger();
+    // A double-click never leaves a drag half started.
+    FArrastando = false;
+}
 
 TComandosEditor TfrmConfigMenu::ComandosAtuais() const
 {

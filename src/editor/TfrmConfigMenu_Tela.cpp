@@ -3,6 +3,7 @@
 #include "MensagensConfigMenu.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
+#include "THotKey.h"
 #include "TIcones.h"
 #include "TMenuTreeModel.h"
 #include "TMessages.h"
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -199,6 +199,7 @@ void TfrmConfigMenu::CriaTela()
     connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusModified);
 
     FModelo = std::make_unique<TConfigMenuModel>(*FPrevia, *tobMenus);
+    FEdicao = std::make_unique<TEdicaoMenu>(*FModelo);
     FModelo->Contexto().cdsConfigGrupo = cdsConfigGrupo.get();
     tobMenus->SetArvore(&FModelo->tvwConfigMenu());
     tobMenus->SetImagens(&FModelo->imlImagens());
@@ -447,7 +448,7 @@ QFrame *TfrmConfigMenu::CriaPropriedades()
     lblDescricao->setBuddy(edtDescricao);
 
     lblAtalho = rotulo(QStringLiteral("lblAtalho"), QStringLiteral("Atalho"), panItemProp);
-    htkAtalho = new QKeySequenceEdit(panItemProp);
+    htkAtalho = new THotKey(panItemProp);
     htkAtalho->setObjectName(QStringLiteral("htkAtalho"));
     lblAtalho->setBuddy(htkAtalho);
 
@@ -545,6 +546,10 @@ void TfrmConfigMenu::LigaArvore(QTreeView *view, TMenuTreeModel *model)
     view->setModel(model);
     view->setIconSize(model->TamanhoIcone());
     view->viewport()->installEventFilter(this);
+    // The drags are the editor's own (see the drag handlers), not the view's.
+    view->setDragEnabled(false);
+    view->setAcceptDrops(true);
+    view->viewport()->setAcceptDrops(true);
 
     // The tree's own selection is the one that counts; the view shows it and reports the user's.
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,

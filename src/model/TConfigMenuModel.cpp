@@ -478,6 +478,9 @@ void TConfigMenuModel::MostraNo(TMenuNode *node, bool visivel)
     if (dados.Botao)
         m_tobMenus.SetButtonVisible(dados.Botao, visivel);
     node->SetStateIndex(visivel ? -1 : 1);
+    // A Normal item shows its screen code only while it is enabled.
+    if (!dados.Bpl.isEmpty() && TipoMenu::Tipo(dados.TipoMenu) == TipoMenu::Normal)
+        node->SetText(TextoDoNo(dados));
     node->Changed();
 }
 
