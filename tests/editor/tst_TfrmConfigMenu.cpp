@@ -1,4 +1,5 @@
 #include "MenuTestUtil.h"
+#include "TEdicaoMenu.h"
 #include "THostServices.h"
 #include "TMenuTreeModel.h"
 #include "TMessages.h"
@@ -1091,6 +1092,58 @@ TEST_F(EditorTest, AConfigurationSavedAndLoadedAgainGivesTheSameTreePreviewAndTo
     ASSERT_EQ(depois.size(), antes.size());
     for (qsizetype i = 0; i < antes.size(); ++i)
         EXPECT_EQ(depois.at(i), antes.at(i)) << i;
+}
+
+TEST_F(EditorTest, EditsComeBackFromTheServerAsTheyWereMade)
+{
+    // The operator's configuration lacks one screen of the default menu, to be dragged in.
+    iniciaServidor({QStringLiteral("DELETE FROM MENUOPER WHERE CDOPERADOR = '000000000001' AND CDSISTOPER = "
+                                   "'GER' AND DSBPLOPER = (SELECT MAX(DSBPLOPER) FROM MENUOPER WHERE "
+                                   "CDOPERADOR = '000000000001' AND CDSISTOPER = 'GER')")});
+    auto form = abre(u'O', Operador1);
+    ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+    TConfigMenuModel &modelo = form->Modelo();
+    TMenuTree &tree = modelo.tvwConfigMenu();
+    TEdicaoMenu edicao(modelo);
+
+    TMenuNode *faltando = nullptr;
+    for (TMenuNode *node : modelo.tvwPadrao().Nodes())
+        if (!faltando && node->Data()->TipoMenu < 0 && !node->Data()->Bpl.isEmpty())
+            faltando = node;
+    ASSERT_NE(faltando, nullptr) << "the demo operator lacks a default screen";
+    edicao.CopiaItemPadrao(faltando, tree.TopLevel(0), true);
+    const TInclusao novo =
+        edicao.Inclui(tree.TopLevel(1), false, {QStringLiteral("&Meus atalhos"), 0x404D, true, {}});
+    edicao.Inclui(novo.No, true, {QStringLiteral("Sub do usuário"), 0, false, {}});
+    edicao.Altera(tree.TopLevel(0)->Item(0), {QStringLiteral("Renomeado"), 0x4052, false, {}});
+    edicao.Move(tree.TopLevel(0)->Item(1), tree.TopLevel(2), true);
+    edicao.Desabilita(tree.TopLevel(3));
+    form->tobMenusModified();
+    form->tbtSalvarClick();
+    ASSERT_FALSE(form->Modificado());
+    ASSERT_TRUE(m_servicos.scripted.failures().isEmpty());
+    const QStringList antes = menutest::captions(tree);
+    QStringList tiposAntes;
+    for (TMenuNode *node : tree.Nodes())
+        tiposAntes << QStringLiteral("%1 %2 %3")
+                          .arg(node->Data()->TipoMenu)
+                          .arg(node->Data()->Atalho)
+                          .arg(node->Data()->Grupo);
+
+    auto outro = abre(u'O', Operador1);
+    ASSERT_TRUE(carrega(*outro, QStringLiteral("GER")));
+    TMenuTree &relido = outro->Modelo().tvwConfigMenu();
+    QStringList tiposDepois;
+    for (TMenuNode *node : relido.Nodes())
+        tiposDepois << QStringLiteral("%1 %2 %3")
+                           .arg(node->Data()->TipoMenu)
+                           .arg(node->Data()->Atalho)
+                           .arg(node->Data()->Grupo);
+    EXPECT_EQ(menutest::captions(relido), antes);
+    EXPECT_EQ(tiposDepois, tiposAntes);
+    TMenuNode *copiado = outro->Modelo().tvwPadrao().FindByBpl(faltando->Data()->Bpl);
+    ASSERT_NE(copiado, nullptr);
+    EXPECT_GE(copiado->Data()->TipoMenu, 0) << "the copied default item is no longer red";
 }
 
 } // namespace
