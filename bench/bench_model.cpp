@@ -1,11 +1,13 @@
 // Loading a configured menu into its tree (with the preview entries, the toolbar rows, the marks
-// on the default tree and the group rule) and writing it back, at 1,000 to 100,000 items, each
-// beside the floor of building a QStandardItemModel with the same texts in the same run. The
-// ratios to the floor and the growth from 10,000 to 100,000 items are printed at the end.
+// on the default tree and the group rule) and writing it back, at 1,000 to 100,000 items, and the
+// editing commands on a 10,000-item menu inside menus of 10,000 and 100,000 items, each beside
+// the floor of building a QStandardItemModel with the same texts in the same run. The ratios to
+// the floor and the growth from 10,000 to 100,000 items are printed at the end.
 
 #include "LayoutsMenu.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
+#include "TEdicaoMenu.h"
 #include "TPreviewMenu.h"
 #include "TToolBarModel.h"
 
@@ -217,10 +219,132 @@ void SaveToCDS_Config(benchmark::State &state)
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The editing commands on a menu whose first top-level item holds 10,000 items (its first
+// submenu 1,000 screens), the rest of the menu growing with the size: each command touches the
+// same items at every size, so none of them should grow with the menu.
+
+constexpr int GrandeSubmenus = 10;
+constexpr int GrandeFolhas = 999; // per submenu; the first one has one more
+
+std::vector<Item> menuComUmGrande(int count)
+{
+    std::vector<Item> items;
+    items.reserve(std::size_t(count) + 16);
+    const auto codigo = [](std::initializer_list<int> partes) {
+        QStringList texto;
+        for (int parte : partes)
+            texto << QStringLiteral("%1").arg(parte, 4, 10, QLatin1Char('0'));
+        return texto.join(u'.');
+    };
+    int tela = 0;
+    const auto folha = [&](QString code) {
+        ++tela;
+        return Item{code, u'&' + QString::fromUtf8(Words[std::size_t(tela) % Words.size()]),
+                    QStringLiteral("G%1").arg(tela, 7, 10, QLatin1Char('0')), 2};
+    };
+    items.push_back({codigo({1}), QStringLiteral("Grande"), {}, 0});
+    for (int s = 1; s <= GrandeSubmenus; ++s) {
+        items.push_back({codigo({1, s}), QStringLiteral("Sub %1").arg(s), {}, 1});
+        for (int f = 1; f <= GrandeFolhas + (s == 1 ? 1 : 0); ++f)
+            items.push_back(folha(codigo({1, s, f})));
+    }
+    for (int top = 2; int(items.size()) < count; ++top) {
+        items.push_back({codigo({top}), QStringLiteral("Menu %1").arg(top), {}, 0});
+        for (int s = 1; s <= 10; ++s) {
+            items.push_back({codigo({top, s}), QStringLiteral("Sub %1").arg(s), {}, 1});
+            for (int f = 1; f <= 9; ++f)
+                items.push_back(folha(codigo({top, s, f})));
+        }
+    }
+    return items;
+}
+
+// The configured menu with every item, and a default menu with the same items none of which
+// the configuration holds yet (all red, all can be dragged).
+struct FixtureEdicao
+{
+    explicit FixtureEdicao(int count) : items(menuComUmGrande(count)), model(preview, toolbar), edicao(model)
+    {
+        buildConfig(config, items);
+        padrao.createDataSet(LayoutsMenu::CamposMenu());
+        for (const Item &item : items)
+            padrao.appendRecord({item.code, item.caption,
+                                 item.bpl.isEmpty() ? QVariant() : QVariant(item.bpl), -1, 0, 0, item.level,
+                                 QVariant(), QVariant()});
+        buildGrants(grants, items);
+        model.Contexto().FTipoOperGrup = QStringLiteral("O");
+        model.Contexto().cdsConfigGrupo = &grants;
+        Recarrega();
+    }
+    void Recarrega()
+    {
+        model.LoadTree(model.tvwPadrao(), padrao, false, false);
+        model.LoadTree(model.tvwConfigMenu(), config, true, false);
+    }
+    TMenuNode *Grande() { return model.tvwConfigMenu().TopLevel(0); }
+    std::vector<Item> items;
+    TPreviewMenu preview;
+    TToolBarModel toolbar;
+    TConfigMenuModel model;
+    TEdicaoMenu edicao;
+    TClientDataSet config, padrao, grants;
+};
+
+FixtureEdicao &fixtureEdicao(int count)
+{
+    static std::map<int, std::unique_ptr<FixtureEdicao>> fixtures;
+    auto &slot = fixtures[count];
+    if (!slot)
+        slot = std::make_unique<FixtureEdicao>(count);
+    return *slot;
+}
+
+void DisableEnable_TopMenu10k(benchmark::State &state)
+{
+    FixtureEdicao &f = fixtureEdicao(int(state.range(0)));
+    for (auto _ : state) {
+        f.edicao.Desabilita(f.Grande());
+        f.edicao.Habilita(f.Grande());
+    }
+    state.counters["touched"] = 10011;
+}
+
+void Delete_TopMenu10k(benchmark::State &state)
+{
+    FixtureEdicao &f = fixtureEdicao(int(state.range(0)));
+    for (auto _ : state) {
+        f.edicao.Exclui(f.Grande());
+        state.PauseTiming();
+        f.Recarrega();
+        state.ResumeTiming();
+    }
+}
+
+// A submenu of 1,000 screens rebuilt from the default menu as the user does it: the submenu
+// dropped with Shift on the big menu, then each of its screens with Shift on the copy.
+void CopyFromDefault_Submenu1k(benchmark::State &state)
+{
+    FixtureEdicao &f = fixtureEdicao(int(state.range(0)));
+    for (auto _ : state) {
+        TMenuNode *origem = f.model.tvwPadrao().TopLevel(0)->Item(0);
+        const TCopia copia = f.edicao.CopiaItemPadrao(origem, f.Grande(), true);
+        for (int i = 0; i < origem->Count(); ++i)
+            f.edicao.CopiaItemPadrao(origem->Item(i), copia.No, true);
+        state.PauseTiming();
+        f.Recarrega();
+        state.ResumeTiming();
+    }
+}
+
 #define MENU_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define EDIT_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(Floor_StandardItemModel) MENU_SIZES;
 BENCHMARK(LoadTree_Config) MENU_SIZES;
 BENCHMARK(SaveToCDS_Config) MENU_SIZES;
+BENCHMARK(DisableEnable_TopMenu10k) EDIT_SIZES;
+BENCHMARK(Delete_TopMenu10k) EDIT_SIZES;
+BENCHMARK(CopyFromDefault_Submenu1k) EDIT_SIZES;
 
 // Prints, after the usual table, each operation's time divided by the floor of the same size,
 // and how each grows from 10,000 to 100,000 items (10 is linear).

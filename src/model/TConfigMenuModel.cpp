@@ -63,22 +63,16 @@ struct TCamposMenu
 
 } // namespace
 
-// Makes the group grants an index for the length of one load.
+// A load reads the group grants afresh and decodes each distinct image once.
 class TConfigMenuModel::TConcessoesDaCarga
 {
 public:
     explicit TConcessoesDaCarga(TConfigMenuModel &model) : m_model(model)
     {
-        m_model.m_carregando = true;
         m_model.m_concessoes.reset();
         m_model.m_imagensLidas.clear();
     }
-    ~TConcessoesDaCarga()
-    {
-        m_model.m_carregando = false;
-        m_model.m_concessoes.reset();
-        m_model.m_imagensLidas.clear();
-    }
+    ~TConcessoesDaCarga() { m_model.m_imagensLidas.clear(); }
     TConcessoesDaCarga(const TConcessoesDaCarga &) = delete;
     TConcessoesDaCarga &operator=(const TConcessoesDaCarga &) = delete;
 
@@ -444,12 +438,15 @@ bool TConfigMenuModel::GrupoConcede(const QString &bpl)
 {
     if (!TemConcessoesGrupo())
         return false;
-    if (m_carregando) {
-        if (!m_concessoes)
-            m_concessoes = LeConcessoes();
-        return m_concessoes->contains(bpl.toCaseFolded());
+    // The grants are read into an index once and kept while the editor holds the same dataset
+    // with the same rows: a drop looks up one screen, not the whole table.
+    TClientDataSet *grupo = m_contexto.cdsConfigGrupo;
+    if (!m_concessoes || m_concessoesDe != grupo || m_concessoesLinhas != grupo->recordCount()) {
+        m_concessoes = LeConcessoes();
+        m_concessoesDe = grupo;
+        m_concessoesLinhas = grupo->recordCount();
     }
-    return LeConcessoes().contains(bpl.toCaseFolded());
+    return m_concessoes->contains(bpl.toCaseFolded());
 }
 
 void TConfigMenuModel::CanBeChanged(TMenuNode *node)

@@ -101,9 +101,10 @@ private:
     TImageList m_imlImagens;
     TContextoMenu m_contexto;
 
-    // While a tree is loaded the grants are looked up in an index read once from the dataset.
-    bool m_carregando = false;
+    // The grants are looked up in an index read from the dataset; a load reads it afresh.
     std::optional<QSet<QString>> m_concessoes;
+    const TClientDataSet *m_concessoesDe = nullptr;
+    int m_concessoesLinhas = -1;
     QHash<QByteArray, QImage> m_imagensLidas;
 };
 
