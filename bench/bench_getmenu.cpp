@@ -5,12 +5,14 @@
 
 #include "AnswerCache.h"
 #include "DemoLoader.h"
-#include "HttpTransport.h"
 #include "JsonRpcProtocol.h"
 #include "MenuRepository.h"
 #include "MenuService.h"
 #include "RdmDBGeral.h"
 #include "ThreadConnections.h"
+#include "transport/HttpRoutes.h"
+#include "transport/HttpTransport.h"
+#include "transport/ServerMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,9 +142,13 @@ public:
           m_service(m_connections, withCache ? &m_cache : nullptr), m_protocol(m_dispatcher)
     {
         registerRdmDBGeral(m_dispatcher, m_service);
+        m_metrics = std::make_unique<ServerMetrics>(m_dispatcher.methods());
+        m_routes =
+            std::make_unique<HttpRoutes>(m_protocol, ServerObjectName, QByteArray(), *m_metrics, nullptr);
         TransportOptions options;
         options.port = 0;
-        m_transport = std::make_unique<HttpTransport>(m_protocol, ServerObjectName, options);
+        options.logRequests = false;
+        m_transport = std::make_unique<HttpTransport>(*m_routes, options);
         m_port = m_transport->bind(nullptr);
         m_thread = std::thread([this] { m_transport->run(); });
     }
@@ -159,6 +165,8 @@ private:
     MenuService m_service;
     RpcDispatcher m_dispatcher;
     JsonRpcProtocol m_protocol;
+    std::unique_ptr<ServerMetrics> m_metrics;
+    std::unique_ptr<HttpRoutes> m_routes;
     std::unique_ptr<HttpTransport> m_transport;
     std::thread m_thread;
     int m_port = -1;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -126,6 +127,7 @@ bool ServerProcess::start(QString *error)
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_outputDir.filePath(QStringLiteral("server.log")));
     m_process->start(serverProgram(),
                      QStringList{QStringLiteral("serve"), QStringLiteral("--database"), m_databaseUrl,
                                  QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} +
@@ -138,9 +140,8 @@ bool ServerProcess::start(QString *error)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
-        m_process->waitForReadyRead(100);
-        m_output += QString::fromUtf8(m_process->readAll());
-        const QRegularExpressionMatch match = listening.match(m_output);
+        m_process->waitForFinished(50);
+        const QRegularExpressionMatch match = listening.match(output());
         if (match.hasMatch()) {
             m_port = match.captured(1).toInt();
             return true;
@@ -148,7 +149,7 @@ bool ServerProcess::start(QString *error)
         if (m_process->state() == QProcess::NotRunning)
             break;
     }
-    *error = QStringLiteral("o servidor não informou a porta: ") + m_output;
+    *error = QStringLiteral("o servidor não informou a porta: ") + output();
     return false;
 }
 
@@ -176,11 +177,25 @@ bool ServerProcess::running() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-QString ServerProcess::output()
+qint64 ServerProcess::pid() const
 {
-    if (m_process)
-        m_output += QString::fromUtf8(m_process->readAll());
-    return m_output;
+    return running() ? m_process->processId() : -1;
+}
+
+QString ServerProcess::output() const
+{
+    QFile file(m_outputDir.filePath(QStringLiteral("server.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+qint64 ServerProcess::residentKb() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+    if (!running() || !status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression vmRss(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const QRegularExpressionMatch match = vmRss.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
 struct RpcClient::Impl

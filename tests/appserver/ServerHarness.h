@@ -61,14 +61,19 @@ public:
     void terminate(); // SIGTERM and wait
     bool running() const;
     int port() const { return m_port; }
-    QString output();
+    qint64 pid() const;
+    // What the server wrote (stdout and stderr); kept in a file, so that a busy server never
+    // waits for the test to read a pipe.
+    QString output() const;
+    // Resident memory of the server process in kB (VmRSS), -1 when unknown.
+    qint64 residentKb() const;
 
 private:
     QString m_databaseUrl;
     QStringList m_extraArgs;
+    QTemporaryDir m_outputDir;
     std::unique_ptr<QProcess> m_process;
     int m_port = -1;
-    QString m_output;
 };
 
 struct RpcReply
