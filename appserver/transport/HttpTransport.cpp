@@ -323,8 +323,7 @@ protected:
                             beast::string_view(value.constData(), std::size_t(value.size())));
         m_response->body() = a.body;
         m_response->keep_alive(keepAlive);
-        if (a.status != 204)
-            m_response->prepare_payload();
+        m_response->prepare_payload();
         lowest().expires_after(m_server.options.requestTimeout);
         http::async_write(self().stream(), *m_response,
                           [self = shared(), keepAlive](beast::error_code ec, std::size_t) {
