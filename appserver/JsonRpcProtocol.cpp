@@ -21,6 +21,21 @@ RpcError invalid(const QString &detail)
     return RpcError{RpcCode::InvalidRequest, QStringLiteral("Requisição inválida: ") + detail};
 }
 
+RpcAnswer errorAnswer(const RpcError &error, const QJsonValue &id = QJsonValue::Null,
+                      const QString &method = {})
+{
+    RpcAnswer answer;
+    answer.parts[0] = JsonRpcProtocol::errorResponse(error, id);
+    answer.method = method;
+    answer.errorCode = error.code;
+    return answer;
+}
+
+QByteArray resultPrefix(const QJsonValue &id)
+{
+    return "{\"jsonrpc\":\"2.0\",\"id\":" + encodeValue(id) + ",\"result\":";
+}
+
 } // namespace
 
 JsonRpcProtocol::JsonRpcProtocol(const RpcDispatcher &dispatcher) : m_dispatcher(dispatcher) {}
@@ -37,66 +52,75 @@ QByteArray JsonRpcProtocol::errorResponse(const RpcError &error, const QJsonValu
 
 QByteArray JsonRpcProtocol::resultResponse(const QJsonValue &id, const QByteArray &resultJson)
 {
-    // Written by hand around the result, which is already JSON: a menu packet is not parsed and
-    // written a second time.
-    const QByteArray idJson = encodeValue(id);
-    QByteArray out;
-    out.reserve(resultJson.size() + idJson.size() + 40);
-    out.append("{\"jsonrpc\":\"2.0\",\"id\":")
-        .append(idJson)
-        .append(",\"result\":")
-        .append(resultJson)
-        .append('}');
-    return out;
+    return resultPrefix(id) + resultJson + '}';
 }
 
-QByteArray JsonRpcProtocol::handle(const QByteArray &body) const
+RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         // Qt reads only arrays and objects at the top; a lone value is JSON all the same.
         if (QJsonDocument::fromJson('[' + body + ']').array().size() == 1)
-            return errorResponse(invalid(QStringLiteral("esperado um objeto JSON")));
-        return errorResponse(
+            return errorAnswer(invalid(QStringLiteral("esperado um objeto JSON")));
+        return errorAnswer(
             RpcError{RpcCode::ParseError, QStringLiteral("Erro de análise: JSON inválido na posição %1 (%2)")
                                               .arg(parseError.offset)
                                               .arg(parseError.errorString())});
     }
     if (document.isArray())
-        return errorResponse(
+        return errorAnswer(
             invalid(QStringLiteral("envie uma chamada por requisição (lotes não são aceitos)")));
     if (!document.isObject())
-        return errorResponse(invalid(QStringLiteral("esperado um objeto JSON")));
+        return errorAnswer(invalid(QStringLiteral("esperado um objeto JSON")));
+    return run(document.object());
+}
 
-    const QJsonObject call = document.object();
+RpcAnswer JsonRpcProtocol::run(const QJsonObject &call) const
+{
+    // A call without "id" is a notification: it runs, and nothing is answered, not even an error.
+    const bool notification = !call.contains(QStringLiteral("id"));
     const QJsonValue id = call.value(QStringLiteral("id"));
-    if (!id.isDouble() && !id.isString())
-        return errorResponse(invalid(QStringLiteral("\"id\" ausente ou inválido (use um número)")));
-    if (call.value(QStringLiteral("jsonrpc")) != QJsonValue(QStringLiteral("2.0")))
-        return errorResponse(invalid(QStringLiteral("\"jsonrpc\" deve ser \"2.0\"")), id);
+    const QJsonValue answerId = id.isDouble() || id.isString() ? id : QJsonValue(QJsonValue::Null);
     const QJsonValue method = call.value(QStringLiteral("method"));
-    if (!method.isString() || method.toString().isEmpty())
-        return errorResponse(invalid(QStringLiteral("\"method\" ausente ou não é um texto")), id);
+    const QString methodName = method.toString();
+    auto refuse = [&](const RpcError &error) {
+        RpcAnswer answer = errorAnswer(error, answerId, methodName);
+        answer.notification = notification;
+        if (notification)
+            answer.parts = {};
+        return answer;
+    };
+
+    if (!notification && !id.isDouble() && !id.isString())
+        return refuse(
+            invalid(QStringLiteral("\"id\" inválido: use um número ou um texto (nulo não é aceito)")));
+    if (call.value(QStringLiteral("jsonrpc")) != QJsonValue(QStringLiteral("2.0")))
+        return refuse(invalid(QStringLiteral("\"jsonrpc\" deve ser \"2.0\"")));
+    if (!method.isString() || methodName.isEmpty())
+        return refuse(invalid(QStringLiteral("\"method\" ausente ou não é um texto")));
     const QJsonValue params = call.value(QStringLiteral("params"));
     if (params.isObject())
-        return errorResponse(
-            RpcError{
-                RpcCode::InvalidParams,
-                QStringLiteral("%1: os argumentos devem ser posicionais (uma lista)").arg(method.toString())},
-            id);
+        return refuse(
+            RpcError{RpcCode::InvalidParams,
+                     QStringLiteral("%1: os argumentos devem ser posicionais (uma lista)").arg(methodName)});
     if (!params.isUndefined() && !params.isArray())
-        return errorResponse(invalid(QStringLiteral("\"params\" deve ser uma lista")), id);
+        return refuse(invalid(QStringLiteral("\"params\" deve ser uma lista")));
 
     try {
-        const RpcDispatcher::Outcome outcome = m_dispatcher.dispatch(method.toString(), params.toArray());
+        const RpcDispatcher::Outcome outcome = m_dispatcher.dispatch(methodName, params.toArray());
         if (const auto *error = std::get_if<RpcError>(&outcome))
-            return errorResponse(*error, id);
-        return resultResponse(id, std::get<RemoteResult>(outcome).json());
+            return refuse(*error);
+        RpcAnswer answer;
+        answer.notification = notification;
+        answer.method = methodName;
+        if (notification)
+            return answer;
+        answer.parts = {resultPrefix(answerId), std::get<RemoteResult>(outcome).json(), QByteArray("}")};
+        return answer;
     } catch (const std::exception &error) {
-        return errorResponse(RpcError{RpcCode::InternalError, QStringLiteral("Erro interno do servidor: ") +
-                                                                  QString::fromUtf8(error.what())},
-                             id);
+        return refuse(RpcError{RpcCode::InternalError, QStringLiteral("Erro interno do servidor: ") +
+                                                           QString::fromUtf8(error.what())});
     }
 }
 

@@ -4,8 +4,23 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <array>
 
 namespace menucfg::server {
+
+// One answer of the protocol, in three parts so that a stored packet goes out as it is: the
+// envelope before the result, the result (shared with the answer cache, never copied) and the
+// envelope after it. A notification has no answer at all.
+struct RpcAnswer
+{
+    std::array<QByteArray, 3> parts;
+    bool notification = false;
+    QString method;    // as the call named it; empty when the envelope could not be read
+    int errorCode = 0; // 0 for a result
+
+    qsizetype size() const { return parts[0].size() + parts[1].size() + parts[2].size(); }
+    QByteArray joined() const { return parts[0] + parts[1] + parts[2]; }
+};
 
 // The JSON-RPC 2.0 envelope: reads one call from a request body, checks it, has the dispatcher
 // run it and writes the answer. Knows nothing of sockets, so it is tested without them.
@@ -14,13 +29,16 @@ class JsonRpcProtocol
 public:
     explicit JsonRpcProtocol(const RpcDispatcher &dispatcher);
 
-    // The answer body for a request body (always a JSON-RPC answer, result or error).
-    QByteArray handle(const QByteArray &body) const;
+    RpcAnswer answer(const QByteArray &body) const;
+    // The answer body in one piece; empty for a notification.
+    QByteArray handle(const QByteArray &body) const { return answer(body).joined(); }
 
     static QByteArray errorResponse(const RpcError &error, const QJsonValue &id = QJsonValue::Null);
     static QByteArray resultResponse(const QJsonValue &id, const QByteArray &resultJson);
 
 private:
+    RpcAnswer run(const QJsonObject &call) const;
+
     const RpcDispatcher &m_dispatcher;
 };
 

@@ -1,5 +1,6 @@
 #include "RpcDispatcher.h"
 
+#include "ArgumentLimits.h"
 #include "TDataPacket.h"
 
 #include <QJsonObject>
@@ -36,6 +37,49 @@ bool accepts(RpcDispatcher::ArgType type, const QJsonValue &value)
     return value.isObject() && isDataPacket(value.toObject());
 }
 
+// Why a text cannot be stored as it came: a U+0000 ends a text in the databases' C interfaces, and
+// a lone UTF-16 surrogate has no UTF-8 form (the drivers would store something else). Empty when
+// the text is sound.
+QString textFault(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0)
+            return QStringLiteral("contém o caractere nulo (U+0000)");
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i; // a pair: one character beyond the basic plane
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            return QStringLiteral("contém um substituto UTF-16 isolado (\\u%1)")
+                .arg(int(c), 4, 16, QChar(u'0'));
+    }
+    return {};
+}
+
+// The first unsound text anywhere in a value: strings, keys of objects, items of lists.
+QString valueFault(const QJsonValue &value)
+{
+    if (value.isString())
+        return textFault(value.toString());
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray()) {
+            if (QString fault = valueFault(item); !fault.isEmpty())
+                return fault;
+        }
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (QString fault = textFault(it.key()); !fault.isEmpty())
+                return fault;
+            if (QString fault = valueFault(it.value()); !fault.isEmpty())
+                return fault;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void RpcDispatcher::add(const QString &method, QList<Arg> args, Handler handler)
@@ -65,6 +109,23 @@ RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJso
                                      arg.type == ArgType::Text ? QStringLiteral("um texto")
                                                                : QStringLiteral("um pacote de dados"),
                                      describe(params.at(i)))};
+        if (const QString fault = valueFault(params.at(i)); !fault.isEmpty())
+            return RpcError{RpcCode::InvalidParams, QStringLiteral("%1: o argumento %2 (%3) %4")
+                                                        .arg(entry.method)
+                                                        .arg(i + 1)
+                                                        .arg(arg.name, fault)};
+        const int limit = argumentLimit(entry.method, int(i));
+        if (arg.type == ArgType::Text && limit >= 0) {
+            const qsizetype length = characterCount(params.at(i).toString());
+            if (length > limit)
+                return RpcError{RpcCode::InvalidParams,
+                                QStringLiteral("%1: o argumento %2 (%3) tem %4 caracteres; o máximo é %5")
+                                    .arg(entry.method)
+                                    .arg(i + 1)
+                                    .arg(arg.name)
+                                    .arg(length)
+                                    .arg(limit)};
+        }
     }
     return entry.handler(params);
 }

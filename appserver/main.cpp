@@ -1,26 +1,34 @@
 // menucfg-server: the application server of the menu configuration.
 //
-//   menucfg-server serve [--database URL] [--listen HOST:PORT] [--token TOKEN] [--threads N]
-//                        [--max-body BYTES] [--cert FILE --key FILE] [--no-cache]
+//   menucfg-server serve [--config FILE] [--database URL] [--listen HOST:PORT] [--token TOKEN]
+//                        [--db-connections N] [--io-threads N] [--max-body BYTES]
+//                        [--max-connections N] [--max-client-connections N]
+//                        [--request-timeout S] [--idle-timeout S] [--cert FILE --key FILE]
+//                        [--cache-bytes BYTES] [--no-cache] [--no-request-log]
 //   menucfg-server load-demo [--database URL] [--data DIR] [--replace]
 
 #include "AnswerCache.h"
 #include "DatabaseConfig.h"
 #include "DemoLoader.h"
-#include "HttpTransport.h"
 #include "JsonRpcProtocol.h"
 #include "MenuRepository.h"
 #include "MenuService.h"
 #include "RdmDBGeral.h"
 #include "RpcDispatcher.h"
+#include "ServerSettings.h"
 #include "ThreadConnections.h"
+#include "transport/HttpRoutes.h"
+#include "transport/HttpTransport.h"
+#include "transport/ServerMetrics.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <pthread.h>
 #include <thread>
 
@@ -28,16 +36,36 @@ using namespace menucfg::server;
 
 namespace {
 
+// Options that a configuration file may name, as the flags do.
+const QStringList ServeOptions{QStringLiteral("database"),
+                               QStringLiteral("listen"),
+                               QStringLiteral("token"),
+                               QStringLiteral("db-connections"),
+                               QStringLiteral("io-threads"),
+                               QStringLiteral("max-body"),
+                               QStringLiteral("max-connections"),
+                               QStringLiteral("max-client-connections"),
+                               QStringLiteral("request-timeout"),
+                               QStringLiteral("idle-timeout"),
+                               QStringLiteral("cert"),
+                               QStringLiteral("key"),
+                               QStringLiteral("cache-bytes"),
+                               QStringLiteral("no-cache"),
+                               QStringLiteral("no-request-log")};
+const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-request-log")};
+
 int failWith(const QString &message)
 {
     std::fprintf(stderr, "menucfg-server: %s\n", qPrintable(message));
     return 1;
 }
 
-std::optional<DatabaseConfig> databaseFrom(const QCommandLineParser &parser, QString *error)
+template <typename Settings>
+std::optional<DatabaseConfig> databaseFrom(const Settings &settings, QString *error)
 {
-    const QString url = parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database"))
-                                                                 : DefaultDatabaseUrl;
+    const QString url = settings.isSet(QStringLiteral("database"))
+                            ? settings.value(QStringLiteral("database"))
+                            : DefaultDatabaseUrl;
     return parseDatabaseUrl(url, error);
 }
 
@@ -56,6 +84,8 @@ bool parseListen(const QString &text, TransportOptions &options, QString *error)
     QString host = text.left(colon);
     if (host == QLatin1String("localhost"))
         host = QStringLiteral("127.0.0.1");
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
     options.host = host;
     options.port = port;
     return true;
@@ -64,6 +94,56 @@ bool parseListen(const QString &text, TransportOptions &options, QString *error)
 bool isLoopback(const QString &host)
 {
     return host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+}
+
+// A whole number option within bounds; untouched when not given.
+template <typename Number>
+bool readNumber(const ServerSettings &settings, const QString &name, qlonglong min, qlonglong max,
+                Number &target, QString *error)
+{
+    if (!settings.isSet(name))
+        return true;
+    bool ok = false;
+    const qlonglong value = settings.value(name).toLongLong(&ok);
+    if (!ok || value < min || value > max) {
+        *error = QStringLiteral("--%1 espera um número de %2 a %3, recebido \"%4\"")
+                     .arg(name)
+                     .arg(min)
+                     .arg(max)
+                     .arg(settings.value(name));
+        return false;
+    }
+    target = Number(value);
+    return true;
+}
+
+bool readTransportOptions(const ServerSettings &settings, TransportOptions &options, QString *error)
+{
+    if (settings.isSet(QStringLiteral("listen")) &&
+        !parseListen(settings.value(QStringLiteral("listen")), options, error))
+        return false;
+    qlonglong requestSeconds = options.requestTimeout.count() / 1000;
+    qlonglong idleSeconds = options.idleTimeout.count() / 1000;
+    if (!readNumber(settings, QStringLiteral("db-connections"), 1, 256, options.workers, error) ||
+        !readNumber(settings, QStringLiteral("io-threads"), 1, 16, options.ioThreads, error) ||
+        !readNumber(settings, QStringLiteral("max-body"), 1024, qlonglong(1) << 40, options.maxBodyBytes,
+                    error) ||
+        !readNumber(settings, QStringLiteral("max-connections"), 1, 1000000, options.maxConnections, error) ||
+        !readNumber(settings, QStringLiteral("max-client-connections"), 1, 1000000,
+                    options.maxConnectionsPerClient, error) ||
+        !readNumber(settings, QStringLiteral("request-timeout"), 1, 3600, requestSeconds, error) ||
+        !readNumber(settings, QStringLiteral("idle-timeout"), 1, 3600, idleSeconds, error))
+        return false;
+    options.requestTimeout = std::chrono::seconds(requestSeconds);
+    options.idleTimeout = std::chrono::seconds(idleSeconds);
+    options.logRequests = !settings.isSet(QStringLiteral("no-request-log"));
+    options.certificateFile = settings.value(QStringLiteral("cert"));
+    options.privateKeyFile = settings.value(QStringLiteral("key"));
+    if (options.certificateFile.isEmpty() != options.privateKeyFile.isEmpty()) {
+        *error = QStringLiteral("--cert e --key vão juntos");
+        return false;
+    }
+    return true;
 }
 
 // SIGINT and SIGTERM end the server in order: the listening stops, running calls finish.
@@ -98,39 +178,49 @@ private:
     std::thread m_thread;
 };
 
+// The database answers a trivial query on the worker's own connection.
+bool databaseReachable(ThreadConnections &connections, QString *reason)
+{
+    try {
+        QSqlQuery probe(connections.current());
+        if (probe.exec(QStringLiteral("SELECT 1")))
+            return true;
+        *reason = probe.lastError().text();
+    } catch (const DatabaseError &error) {
+        *reason = error.message();
+    }
+    connections.discardCurrent();
+    return false;
+}
+
 int serve(const QCommandLineParser &parser)
 {
     SignalWatcher signals;
+    ServerSettings settings(parser);
     QString error;
-    const std::optional<DatabaseConfig> config = databaseFrom(parser, &error);
+    if (!settings.load(ServeOptions, ServeSwitches, &error))
+        return failWith(error);
+    const std::optional<DatabaseConfig> config = databaseFrom(settings, &error);
     if (!config)
         return failWith(error);
 
     TransportOptions options;
-    if (parser.isSet(QStringLiteral("listen")) &&
-        !parseListen(parser.value(QStringLiteral("listen")), options, &error))
+    if (!readTransportOptions(settings, options, &error))
         return failWith(error);
-    options.token = parser.isSet(QStringLiteral("token")) ? parser.value(QStringLiteral("token")).toUtf8()
-                                                          : qgetenv("MENUCFG_SERVER_TOKEN");
-    if (parser.isSet(QStringLiteral("threads"))) {
-        bool ok = false;
-        options.threads = parser.value(QStringLiteral("threads")).toInt(&ok);
-        if (!ok || options.threads < 1 || options.threads > 1024)
-            return failWith(QStringLiteral("--threads espera um número de 1 a 1024"));
-    }
-    if (parser.isSet(QStringLiteral("max-body"))) {
-        bool ok = false;
-        options.maxBodyBytes = parser.value(QStringLiteral("max-body")).toULongLong(&ok);
-        if (!ok || options.maxBodyBytes < 1024)
-            return failWith(QStringLiteral("--max-body espera um número de bytes (pelo menos 1024)"));
-    }
-    options.certificateFile = parser.value(QStringLiteral("cert"));
-    options.privateKeyFile = parser.value(QStringLiteral("key"));
-    if (options.certificateFile.isEmpty() != options.privateKeyFile.isEmpty())
-        return failWith(QStringLiteral("--cert e --key vão juntos"));
-    if (!isLoopback(options.host) && options.token.isEmpty())
+    qlonglong cacheBytes = qlonglong(256) * 1024 * 1024;
+    if (!readNumber(settings, QStringLiteral("cache-bytes"), 0, qlonglong(1) << 40, cacheBytes, &error))
+        return failWith(error);
+    const bool withCache = !settings.isSet(QStringLiteral("no-cache")) && cacheBytes > 0;
+    const QByteArray token = settings.isSet(QStringLiteral("token"))
+                                 ? settings.value(QStringLiteral("token")).toUtf8()
+                                 : qgetenv("MENUCFG_SERVER_TOKEN");
+    if (!isLoopback(options.host) && token.isEmpty())
         std::fprintf(stderr, "menucfg-server: aviso: escutando em %s sem token de acesso (--token)\n",
                      qPrintable(options.host));
+
+    // A few workers allocate and free large answers; more arenas than workers would only keep
+    // freed memory resident.
+    ::mallopt(M_ARENA_MAX, std::max(2, options.workers / 2));
 
     ThreadConnections connections(*config);
     try {
@@ -138,13 +228,17 @@ int serve(const QCommandLineParser &parser)
     } catch (const DatabaseError &e) {
         return failWith(e.message());
     }
+    connections.discardCurrent(); // from here on, only the workers hold connections
 
-    AnswerCache cache;
-    MenuService service(connections, parser.isSet(QStringLiteral("no-cache")) ? nullptr : &cache);
+    AnswerCache cache(cacheBytes);
+    MenuService service(connections, withCache ? &cache : nullptr);
     RpcDispatcher dispatcher;
     registerRdmDBGeral(dispatcher, service);
     JsonRpcProtocol protocol(dispatcher);
-    HttpTransport transport(protocol, ServerObjectName, options);
+    ServerMetrics metrics(dispatcher.methods());
+    HttpRoutes routes(protocol, ServerObjectName, token, metrics,
+                      [&connections](QString *reason) { return databaseReachable(connections, reason); });
+    HttpTransport transport(routes, options);
     if (!transport.valid(&error))
         return failWith(error);
     const int port = transport.bind(&error);
@@ -158,6 +252,7 @@ int serve(const QCommandLineParser &parser)
     signals.start(transport);
     if (!transport.run())
         return failWith(QStringLiteral("o servidor HTTP parou com erro"));
+    std::fprintf(stderr, "menucfg-server: encerrado\n");
     return 0;
 }
 
@@ -223,10 +318,32 @@ int main(int argc, char *argv[])
         {QStringLiteral("listen"),
          QStringLiteral("MAQUINA:PORTA (padrão 127.0.0.1:8211; porta 0: qualquer livre)"),
          QStringLiteral("endereco")},
-        {QStringLiteral("token"), QStringLiteral("exige Authorization: Bearer TOKEN em toda chamada"),
+        {QStringLiteral("token"),
+         QStringLiteral(
+             "exige Authorization: Bearer TOKEN em toda chamada (prefira o arquivo de configuração "
+             "ou MENUCFG_SERVER_TOKEN)"),
          QStringLiteral("token")},
-        {QStringLiteral("threads"), QStringLiteral("linhas de execução que atendem (padrão 64)"),
+        {QStringLiteral("config"),
+         QStringLiteral("arquivo de configuração (linhas nome = valor; as opções "
+                        "dadas na linha de comando prevalecem)"),
+         QStringLiteral("arquivo")},
+        {QStringLiteral("db-connections"),
+         QStringLiteral("chamadas simultâneas ao banco, cada uma com sua conexão (padrão 4)"),
          QStringLiteral("n")},
+        {QStringLiteral("io-threads"), QStringLiteral("linhas de execução da rede (padrão 1)"),
+         QStringLiteral("n")},
+        {QStringLiteral("max-connections"), QStringLiteral("conexões abertas no total (padrão 10000)"),
+         QStringLiteral("n")},
+        {QStringLiteral("max-client-connections"),
+         QStringLiteral("conexões abertas por endereço de cliente (padrão 256)"), QStringLiteral("n")},
+        {QStringLiteral("request-timeout"),
+         QStringLiteral("segundos para receber uma requisição inteira (padrão 30)"), QStringLiteral("s")},
+        {QStringLiteral("idle-timeout"),
+         QStringLiteral("segundos que uma conexão ociosa fica aberta (padrão 15)"), QStringLiteral("s")},
+        {QStringLiteral("cache-bytes"),
+         QStringLiteral("tamanho do cache de respostas (padrão 256 MiB; 0: sem cache)"),
+         QStringLiteral("bytes")},
+        {QStringLiteral("no-request-log"), QStringLiteral("não escreve uma linha por requisição")},
         {QStringLiteral("max-body"), QStringLiteral("tamanho máximo de uma requisição em bytes"),
          QStringLiteral("bytes")},
         {QStringLiteral("cert"), QStringLiteral("certificado (PEM) para atender em HTTPS"),

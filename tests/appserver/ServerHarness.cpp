@@ -4,15 +4,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <arpa/inet.h>
 #include <atomic>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 std::string databaseKindName(DatabaseKind kind)
 {
@@ -33,8 +39,9 @@ namespace {
 
 std::atomic<int> databaseCounter{0};
 
-// Runs a statement on the administrative connection to the test cluster.
-bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
+// Runs a statement on the administrative connection to the test cluster; the first value of its
+// first row goes to *first when asked.
+bool adminExec(const QString &adminUrl, const QString &sql, QString *error, QVariant *first = nullptr)
 {
     const auto config = menucfg::server::parseDatabaseUrl(adminUrl, error);
     if (!config)
@@ -58,6 +65,8 @@ bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
         ok = query.exec(sql);
         if (!ok)
             *error = query.lastError().text();
+        else if (first && query.next())
+            *first = query.value(0);
     }
     return ok;
 }
@@ -97,6 +106,19 @@ TestDatabase::~TestDatabase()
     adminExec(m_adminUrl, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName), &error);
 }
 
+int TestDatabase::openConnections() const
+{
+    if (m_pgName.isEmpty())
+        return -1;
+    QString error;
+    QVariant count;
+    if (!adminExec(m_adminUrl,
+                   QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1'").arg(m_pgName),
+                   &error, &count))
+        return -1;
+    return count.toInt();
+}
+
 int loadDemo(const QString &databaseUrl, const QString &dataDir, QString *output,
              const QStringList &extraArgs)
 {
@@ -126,6 +148,7 @@ bool ServerProcess::start(QString *error)
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_outputDir.filePath(QStringLiteral("server.log")));
     m_process->start(serverProgram(),
                      QStringList{QStringLiteral("serve"), QStringLiteral("--database"), m_databaseUrl,
                                  QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} +
@@ -138,9 +161,8 @@ bool ServerProcess::start(QString *error)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
-        m_process->waitForReadyRead(100);
-        m_output += QString::fromUtf8(m_process->readAll());
-        const QRegularExpressionMatch match = listening.match(m_output);
+        m_process->waitForFinished(50);
+        const QRegularExpressionMatch match = listening.match(output());
         if (match.hasMatch()) {
             m_port = match.captured(1).toInt();
             return true;
@@ -148,7 +170,7 @@ bool ServerProcess::start(QString *error)
         if (m_process->state() == QProcess::NotRunning)
             break;
     }
-    *error = QStringLiteral("o servidor não informou a porta: ") + m_output;
+    *error = QStringLiteral("o servidor não informou a porta: ") + output();
     return false;
 }
 
@@ -176,11 +198,25 @@ bool ServerProcess::running() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-QString ServerProcess::output()
+qint64 ServerProcess::pid() const
 {
-    if (m_process)
-        m_output += QString::fromUtf8(m_process->readAll());
-    return m_output;
+    return running() ? m_process->processId() : -1;
+}
+
+QString ServerProcess::output() const
+{
+    QFile file(m_outputDir.filePath(QStringLiteral("server.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+qint64 ServerProcess::residentKb() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+    if (!running() || !status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression vmRss(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const QRegularExpressionMatch match = vmRss.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
 struct RpcClient::Impl
@@ -258,4 +294,114 @@ QJsonObject configPacket(const QString &kind, const QJsonArray &rows)
                                                 field("NRMENUGRGRUP", "integer"),
                                                 field("FGIMAGEMGRUP", "graphic")};
     return QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}};
+}
+
+QByteArray RawAnswer::header(const QByteArray &name) const
+{
+    for (const QByteArray &line : headers.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+QJsonObject RawAnswer::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+RawConnection::RawConnection(int port)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+RawConnection::~RawConnection()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RawConnection::send(const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (m_fd >= 0 && sent < bytes.size()) {
+        const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return m_fd >= 0;
+}
+
+void RawConnection::shutdownWrite()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_WR);
+}
+
+bool RawConnection::fill(int timeoutMs)
+{
+    pollfd poller{m_fd, POLLIN, 0};
+    if (m_fd < 0 || ::poll(&poller, 1, timeoutMs) <= 0)
+        return false;
+    char chunk[65536];
+    const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+    if (n <= 0)
+        return false;
+    m_pending.append(chunk, qsizetype(n));
+    return true;
+}
+
+RawAnswer RawConnection::readAnswer(int timeoutMs)
+{
+    RawAnswer answer;
+    QElapsedTimer timer;
+    timer.start();
+    auto left = [&] { return int(std::max<qint64>(0, timeoutMs - timer.elapsed())); };
+    qsizetype end = -1;
+    while ((end = m_pending.indexOf("\r\n\r\n")) < 0) {
+        if (!fill(left()))
+            return answer;
+    }
+    answer.headers = m_pending.left(end);
+    const QList<QByteArray> statusLine = answer.headers.left(answer.headers.indexOf("\r\n")).split(' ');
+    const qsizetype length = answer.header("Content-Length").toLongLong();
+    while (m_pending.size() < end + 4 + length) {
+        if (!fill(left()))
+            return answer;
+    }
+    answer.status = statusLine.value(1).toInt();
+    answer.body = m_pending.mid(end + 4, length);
+    m_pending.remove(0, end + 4 + length);
+    return answer;
+}
+
+bool RawConnection::closedWithin(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        pollfd poller{m_fd, POLLIN, 0};
+        if (::poll(&poller, 1, int(timeoutMs - timer.elapsed())) <= 0)
+            return false;
+        char chunk[4096];
+        if (::recv(m_fd, chunk, sizeof chunk, 0) <= 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray rawPost(const QByteArray &body, const QByteArray &extraHeaders)
+{
+    return "POST /rpc/Bib.rdmDBGeral HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+           extraHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }

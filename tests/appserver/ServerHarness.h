@@ -32,6 +32,8 @@ public:
     // Empty when the database could not be made; skipReason() then says why.
     const QString &url() const { return m_url; }
     const QString &skipReason() const { return m_skipReason; }
+    // PostgreSQL: the connections open on this database now (pg_stat_activity); -1 otherwise.
+    int openConnections() const;
 
 private:
     DatabaseKind m_kind;
@@ -61,14 +63,19 @@ public:
     void terminate(); // SIGTERM and wait
     bool running() const;
     int port() const { return m_port; }
-    QString output();
+    qint64 pid() const;
+    // What the server wrote (stdout and stderr); kept in a file, so that a busy server never
+    // waits for the test to read a pipe.
+    QString output() const;
+    // Resident memory of the server process in kB (VmRSS), -1 when unknown.
+    qint64 residentKb() const;
 
 private:
     QString m_databaseUrl;
     QStringList m_extraArgs;
+    QTemporaryDir m_outputDir;
     std::unique_ptr<QProcess> m_process;
     int m_port = -1;
-    QString m_output;
 };
 
 struct RpcReply
@@ -108,3 +115,43 @@ private:
 
 // The data packet of a configuration in the operator ("O") or group ("G") layout.
 QJsonObject configPacket(const QString &kind, const QJsonArray &rows);
+
+// One HTTP answer as read from a raw socket.
+struct RawAnswer
+{
+    int status = 0; // 0 when none came
+    QByteArray headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+    QJsonObject json() const;
+};
+
+// A plain TCP connection to the server for what no well-behaved client does: trickling bytes,
+// half-closing, pipelining, malformed headers. Every wait is bounded.
+class RawConnection
+{
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    bool connected() const { return m_fd >= 0; }
+    // False when the server closed or reset the connection.
+    bool send(const QByteArray &bytes);
+    void shutdownWrite();
+    // Reads one whole answer (by Content-Length) within the time given.
+    RawAnswer readAnswer(int timeoutMs = 10000);
+    // True when the server closed the connection within the time given.
+    bool closedWithin(int timeoutMs);
+
+private:
+    bool fill(int timeoutMs);
+
+    int m_fd = -1;
+    QByteArray m_pending;
+};
+
+// A POST of a body to the server object, as raw bytes, with extra header lines ("Name: value\r\n").
+QByteArray rawPost(const QByteArray &body, const QByteArray &extraHeaders = {});

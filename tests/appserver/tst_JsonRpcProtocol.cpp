@@ -22,9 +22,7 @@ protected:
         m_dispatcher.add(QStringLiteral("Guarda"),
                          {Arg{QStringLiteral("pacote"), RpcDispatcher::ArgType::Packet}},
                          [](const QJsonArray &) { return RemoteResult::value(true); });
-        m_dispatcher.add(QStringLiteral("Pacote"), {}, [](const QJsonArray &) {
-            return RemoteResult::packet(R"({"fields":[],"rows":[]})");
-        });
+        m_dispatcher.add(QStringLiteral("Pacote"), {}, [this](const QJsonArray &) { return m_stored; });
         m_dispatcher.add(QStringLiteral("Falha"), {},
                          [](const QJsonArray &) -> RemoteResult { throw std::runtime_error("disco cheio"); });
     }
@@ -34,6 +32,7 @@ protected:
         return QJsonDocument::fromJson(m_protocol.handle(body)).object();
     }
 
+    RemoteResult m_stored = RemoteResult::packet(R"({"fields":[],"rows":[]})");
     RpcDispatcher m_dispatcher;
     JsonRpcProtocol m_protocol{m_dispatcher};
 };
@@ -94,6 +93,75 @@ TEST_F(JsonRpcProtocolTest, FaultsBecomeJsonRpcErrors)
                     .value("message")
                     .toString()
                     .contains("disco cheio"));
+}
+
+TEST_F(JsonRpcProtocolTest, StoredPacketIsAnsweredWithoutACopy)
+{
+    const RpcAnswer answer = m_protocol.answer(R"({"jsonrpc":"2.0","id":9,"method":"Pacote"})");
+    EXPECT_EQ(answer.parts[1].constData(), m_stored.json().constData()); // the same bytes, shared
+    EXPECT_EQ(QJsonDocument::fromJson(answer.joined()).object().value("id").toInt(), 9);
+    EXPECT_EQ(answer.method, "Pacote");
+}
+
+TEST_F(JsonRpcProtocolTest, NotificationsRunAndAreNotAnswered)
+{
+    int runs = 0;
+    m_dispatcher.add(QStringLiteral("Conta"), {}, [&runs](const QJsonArray &) {
+        ++runs;
+        return RemoteResult::value(true);
+    });
+    for (const QByteArray &body : {QByteArray(R"({"jsonrpc":"2.0","method":"Conta"})"),
+                                   QByteArray(R"({"jsonrpc":"2.0","method":"Nada"})"),
+                                   QByteArray(R"({"jsonrpc":"2.0","method":"Eco","params":[1]})")}) {
+        const RpcAnswer answer = m_protocol.answer(body);
+        EXPECT_TRUE(answer.notification) << body.constData();
+        EXPECT_TRUE(answer.joined().isEmpty()) << body.constData();
+    }
+    EXPECT_EQ(runs, 1);
+    const RpcAnswer nullId = m_protocol.answer(R"({"jsonrpc":"2.0","id":null,"method":"Conta"})");
+    EXPECT_FALSE(nullId.notification);
+    EXPECT_EQ(nullId.errorCode, RpcCode::InvalidRequest);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(JsonRpcProtocolTest, UnsoundTextsAreInvalidParamsNamingTheArgument)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        const char *messagePart;
+    };
+    const std::vector<Case> cases{
+        {"U+0000", R"({"jsonrpc":"2.0","id":1,"method":"Eco","params":["a\u0000b"]})", "U+0000"},
+        {"lone high surrogate", R"({"jsonrpc":"2.0","id":1,"method":"Eco","params":["a\ud800b"]})",
+         "\\ud800"},
+        {"high surrogate at the end", R"({"jsonrpc":"2.0","id":1,"method":"Eco","params":["a\udbff"]})",
+         "isolado"},
+        {"lone low surrogate", R"({"jsonrpc":"2.0","id":1,"method":"Eco","params":["\udc00"]})", "isolado"},
+        {"two high surrogates", R"({"jsonrpc":"2.0","id":1,"method":"Eco","params":["\ud800\ud800"]})",
+         "isolado"},
+        {"surrogate in a packet key",
+         R"({"jsonrpc":"2.0","id":1,"method":"Guarda","params":[{"fields":[],"rows":[],"\ud800":1}]})",
+         "argumento 1 (pacote)"},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject error = call(c.body).value("error").toObject();
+        EXPECT_EQ(error.value("code").toInt(), RpcCode::InvalidParams) << c.what;
+        EXPECT_TRUE(error.value("message").toString().contains(QString::fromUtf8(c.messagePart)))
+            << c.what << ": " << error.value("message").toString().toStdString();
+    }
+    // A pair is one character beyond the basic plane, and welcome.
+    EXPECT_EQ(call(R"({"jsonrpc":"2.0","id":1,"method":"Eco","params":["a\ud83d\ude00b"]})")
+                  .value("result")
+                  .toString(),
+              QStringLiteral("a\U0001F600b"));
+    EXPECT_EQ(call("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Eco\",\"params\":[\"\xc3\x28\"]}")
+                  .value("error")
+                  .toObject()
+                  .value("code")
+                  .toInt(),
+              RpcCode::ParseError);
 }
 
 } // namespace

@@ -448,7 +448,7 @@ TEST_P(RunningServerTest, ProtocolFaultsAreClearErrorsAndTheServerKeepsServing)
         {"{\"jsonrpc\":\"1.0\",\"id\":1,\"method\":\"GetSistemasMenu\",\"params\":[\"\"]}", -32600,
          "jsonrpc"},
         {"{\"jsonrpc\":\"2.0\",\"id\":1,\"params\":[]}", -32600, "method"},
-        {"{\"jsonrpc\":\"2.0\",\"method\":\"GetSistemasMenu\",\"params\":[\"\"]}", -32600, "id"},
+        {"{\"jsonrpc\":\"2.0\",\"id\":null,\"method\":\"GetSistemasMenu\",\"params\":[\"\"]}", -32600, "id"},
         {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Foo\",\"params\":[]}", -32601,
          "Método desconhecido: Foo"},
         {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"GetMenu\",\"params\":[\"9999\"]}", -32602,

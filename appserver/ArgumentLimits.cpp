@@ -1,0 +1,54 @@
+#include "ArgumentLimits.h"
+
+#include "MenuLayouts.h"
+
+#include <QList>
+
+namespace menucfg::server {
+
+namespace {
+
+constexpr int LanguagePrefix = 4; // "ESP_", "ING_"
+constexpr int QueryTextLimit = 8192;
+
+int ownerCodeWidth()
+{
+    // Operators have the wider code; a group code that long is simply not found.
+    return configLayout(OwnerKind::Operator).fields.at(CfgOwner).size;
+}
+
+int systemWidth()
+{
+    return configLayout(OwnerKind::Operator).fields.at(CfgSistema).size;
+}
+
+struct Limits
+{
+    QString method;
+    QList<int> perArgument;
+};
+
+const QList<Limits> &limits()
+{
+    static const QList<Limits> table{
+        {QStringLiteral("GetSistemasMenu"), {LanguagePrefix}},
+        {QStringLiteral("GetMenu"), {10, 1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 10}},
+        {QStringLiteral("SetMenu"), {10, 1, ownerCodeWidth(), systemWidth() + LanguagePrefix, -1}},
+        {QStringLiteral("GetQueryData"), {QueryTextLimit, QueryTextLimit}},
+        {QStringLiteral("getMenuGrupOper"), {configLayout(OwnerKind::Group).fields.at(CfgOwner).size}},
+    };
+    return table;
+}
+
+} // namespace
+
+int argumentLimit(const QString &method, int index)
+{
+    for (const Limits &entry : limits()) {
+        if (entry.method.compare(method, Qt::CaseInsensitive) == 0)
+            return entry.perArgument.value(index, -1);
+    }
+    return -1;
+}
+
+} // namespace menucfg::server

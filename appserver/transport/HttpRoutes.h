@@ -1,0 +1,80 @@
+#pragma once
+
+#include "JsonRpcProtocol.h"
+#include "ServerMetrics.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <utility>
+#include <variant>
+
+namespace menucfg::server {
+
+// What the transport read before the body: enough to route a request and to refuse it.
+struct HttpRequestHead
+{
+    QByteArray method; // "POST"
+    QByteArray target; // "/rpc/Bib.rdmDBGeral"
+    QByteArray authorization;
+};
+
+// An answer as the transport writes it: the body in up to three parts that are never joined.
+struct HttpAnswer
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    std::array<QByteArray, 3> body;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    bool close = false; // the connection ends after this answer
+    QString rpcMethod;  // for the log line
+    bool callFailed = false;
+
+    qsizetype bodySize() const { return body[0].size() + body[1].size() + body[2].size(); }
+};
+
+enum class Route
+{
+    Rpc,
+    Health,
+    Metrics
+};
+
+// The HTTP face of the server without the sockets: which path does what, the token, the
+// refusals and their texts. The transport asks it after the headers (route), runs the call on a
+// worker (run) and writes what it gets.
+class HttpRoutes
+{
+public:
+    using HealthProbe = std::function<bool(QString *reason)>;
+
+    HttpRoutes(const JsonRpcProtocol &protocol, const QString &objectName, QByteArray token,
+               ServerMetrics &metrics, HealthProbe healthProbe);
+
+    // The route of a request, or the answer that refuses it before any body byte is read.
+    std::variant<Route, HttpAnswer> route(const HttpRequestHead &head) const;
+
+    // Runs an RPC call or the health probe; on a worker, since both reach the database.
+    HttpAnswer run(Route route, const QByteArray &body) const;
+    HttpAnswer metricsAnswer(const ServerMetrics::Gauges &gauges) const;
+
+    // The answers of the refusals the transport meets on its own; counted in the metrics.
+    HttpAnswer refuse(Refusal kind, const QString &detail = {}) const;
+    HttpAnswer tooLarge(std::size_t limit) const;
+
+    ServerMetrics &metrics() const { return m_metrics; }
+
+private:
+    bool authorized(const QByteArray &authorization) const;
+    HttpAnswer error(int status, int code, const QString &message) const;
+
+    const JsonRpcProtocol &m_protocol;
+    QByteArray m_rpcPath;
+    QByteArray m_token;
+    ServerMetrics &m_metrics;
+    HealthProbe m_healthProbe;
+};
+
+} // namespace menucfg::server

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace menucfg::server {
+
+// Why the server refused a request or a connection without running a call.
+enum class Refusal
+{
+    Unauthorized,
+    TooLarge,
+    Timeout,
+    ClientLimit,
+    BadRequest,
+    MethodNotAllowed,
+    NotFound,
+    Busy,
+    Count
+};
+
+// Counters of the running server, written in the Prometheus text format. Updated from every
+// thread without a lock; the set of method labels is fixed at start so that a caller cannot make
+// it grow.
+class ServerMetrics
+{
+public:
+    struct Gauges
+    {
+        int workers = 0;
+        int workersBusy = 0;
+        int workQueued = 0;
+        int databaseConnectionsMax = 0;
+        int connectionsOpen = 0;
+    };
+
+    explicit ServerMetrics(const QStringList &methods);
+    ~ServerMetrics();
+
+    void recordCall(const QString &method, bool ok, double seconds);
+    void recordStatus(int httpStatus);
+    void recordRefusal(Refusal kind);
+
+    QByteArray render(const Gauges &gauges) const;
+
+private:
+    struct MethodCounters;
+    MethodCounters &countersOf(const QString &method);
+
+    QStringList m_methods; // the last entry gathers unknown names
+    std::vector<std::unique_ptr<MethodCounters>> m_counters;
+    std::array<std::atomic<std::uint64_t>, 6> m_statusClasses{}; // 0: other, 1xx to 5xx
+    std::array<std::atomic<std::uint64_t>, std::size_t(Refusal::Count)> m_refusals{};
+};
+
+} // namespace menucfg::server
