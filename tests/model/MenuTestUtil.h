@@ -155,6 +155,37 @@ inline QStringList barra(IToolBarMirror &toolbar)
     return controles;
 }
 
+// A model with its mirrors and the datasets it loads from, for the fixtures of the model's tests.
+struct TModeloTeste
+{
+    TModeloTeste() : model(preview, toolbar) {}
+
+    void carregaConfig(const std::vector<Linha> &linhas, bool validaGrupo = false, int tamanhoCodigo = 20)
+    {
+        criaMenu(config, linhas, tamanhoCodigo);
+        model.LoadTree(model.tvwConfigMenu(), config, true, validaGrupo);
+    }
+    void carregaPadrao(const std::vector<Linha> &linhas)
+    {
+        criaMenu(padrao, linhas);
+        model.LoadTree(model.tvwPadrao(), padrao, false, false);
+    }
+    // An operator whose groups grant these screens.
+    void operadorCom(const QStringList &bpls)
+    {
+        criaConcessoes(grupo, bpls);
+        model.Contexto().FTipoOperGrup = QStringLiteral("O");
+        model.Contexto().cdsConfigGrupo = &grupo;
+    }
+
+    TPreviewMenu preview;
+    TToolBarModel toolbar;
+    TConfigMenuModel model;
+    TClientDataSet config;
+    TClientDataSet padrao;
+    TClientDataSet grupo;
+};
+
 // Captions of a tree in pre-order, indented by level.
 inline QStringList captions(TMenuTree &tree)
 {

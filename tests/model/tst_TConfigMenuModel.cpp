@@ -14,40 +14,15 @@ namespace {
 
 const QString marca = QString(MarcaCaptionPropria);
 
-class ConfigMenuModel : public ::testing::Test
+class ConfigMenuModel : public ::testing::Test, protected TModeloTeste
 {
 protected:
-    ConfigMenuModel() : model(preview, toolbar) {}
-
-    void carregaConfig(const std::vector<Linha> &linhas, bool validaGrupo = false, int tamanhoCodigo = 20)
-    {
-        criaMenu(config, linhas, tamanhoCodigo);
-        model.LoadTree(model.tvwConfigMenu(), config, true, validaGrupo);
-    }
-    void carregaPadrao(const std::vector<Linha> &linhas)
-    {
-        criaMenu(padrao, linhas);
-        model.LoadTree(model.tvwPadrao(), padrao, false, false);
-    }
-    void operadorCom(const QStringList &bpls)
-    {
-        criaConcessoes(grupo, bpls);
-        model.Contexto().FTipoOperGrup = QStringLiteral("O");
-        model.Contexto().cdsConfigGrupo = &grupo;
-    }
     void salva(TClientDataSet &ds, int tamanhoCodigo = 20)
     {
         ds.createDataSet(LayoutsMenu::CamposMenuOper(tamanhoCodigo));
         model.SaveToCDS(ds);
     }
     TDadosMenu &dados(TMenuTree &tree, int absoluto) { return *tree.Item(absoluto)->Data(); }
-
-    TPreviewMenu preview;
-    TToolBarModel toolbar;
-    TConfigMenuModel model;
-    TClientDataSet config;
-    TClientDataSet padrao;
-    TClientDataSet grupo;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -18,27 +18,10 @@ namespace {
 const quint16 CtrlA = 0x4041;
 const quint16 CtrlK = 0x404B;
 
-class EdicaoMenu : public ::testing::Test
+class EdicaoMenu : public ::testing::Test, protected TModeloTeste
 {
 protected:
-    EdicaoMenu() : model(preview, toolbar), edicao(model) {}
-
-    void carregaConfig(const std::vector<Linha> &linhas)
-    {
-        criaMenu(config, linhas);
-        model.LoadTree(model.tvwConfigMenu(), config, true, false);
-    }
-    void carregaPadrao(const std::vector<Linha> &linhas)
-    {
-        criaMenu(padrao, linhas);
-        model.LoadTree(model.tvwPadrao(), padrao, false, false);
-    }
-    void operadorCom(const QStringList &bpls)
-    {
-        criaConcessoes(grupo, bpls);
-        model.Contexto().FTipoOperGrup = QStringLiteral("O");
-        model.Contexto().cdsConfigGrupo = &grupo;
-    }
+    EdicaoMenu() : edicao(model) {}
     TMenuTree &config_() { return model.tvwConfigMenu(); }
     TMenuNode *no(int absoluto) { return config_().Item(absoluto); }
     TDadosMenu &dados(int absoluto) { return *no(absoluto)->Data(); }
@@ -65,13 +48,7 @@ protected:
                        {"03.01", "Vendas", "GER00004", 0, 1, 0, 0, 2}});
     }
 
-    TPreviewMenu preview;
-    TToolBarModel toolbar;
-    TConfigMenuModel model;
     TEdicaoMenu edicao;
-    TClientDataSet config;
-    TClientDataSet padrao;
-    TClientDataSet grupo;
 };
 
 // ---------------------------------------------------------------------------------------------
