@@ -221,6 +221,12 @@ private:
     void RestauraSistema();
     // Stores the configuration the editor holds; false when it was not stored (the user was told).
     bool Salva();
+    // Runs a load of the configured tree behind the busy indicator; a menu that cannot be read is
+    // told to the user and answers false.
+    bool ExecutaCarga(const std::function<void()> &carga);
+    // The composite product's menu filtered by the group's menus into the configured tree; false
+    // when a server error ended it before the tree was touched.
+    bool getMenuGrupOper(const QString &codigo);
 
     TComandosEditor ComandosAtuais() const;
     void AplicaComandos(const TComandosEditor &comandos);

@@ -1,10 +1,12 @@
 // Choosing a system, loading its menus, saving, clearing and the loading options.
+#include "EAbortOperacao.h"
 #include "EMenuError.h"
 #include "HostServices.h"
 #include "Idioma.h"
 #include "LayoutsMenu.h"
 #include "MetodosRemotos.h"
 #include "RegrasErroServidor.h"
+#include "TCargaAutomatica.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "TMessages.h"
@@ -386,31 +388,94 @@ void TfrmConfigMenu::sbtResetPadraoClick()
     ppmLoadOpc->popup(widget->mapToGlobal(QPoint(0, widget->height())));
 }
 
+bool TfrmConfigMenu::ExecutaCarga(const std::function<void()> &carga)
+{
+    try {
+        TShowAvi processando(this, TShowAvi::Processando);
+        EsqueceNos();
+        carga();
+        return true;
+    } catch (const EMenuError &erro) {
+        MostraMensagem(msgPadrao->Msg(QStringLiteral("ErroMenu")) + erro.message(), TMsgDlgType::Error, this);
+    } catch (const EDatabaseError &erro) {
+        MostraMensagem(msgPadrao->Msg(QStringLiteral("ErroMenu")) + erro.message(), TMsgDlgType::Error, this);
+    }
+    tvwConfigMenuChange();
+    return false;
+}
+
 void TfrmConfigMenu::mnuOpcHabilClick()
 {
     if (!cdsConfigPadrao->active())
         return;
-    // Every default item now counts as part of the configuration.
-    for (TMenuNode *node : FModelo->tvwPadrao().Nodes()) {
-        TDadosMenu *dados = node->Data();
-        if (!dados || dados->TipoMenu >= 0)
-            continue;
-        dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
-        node->Changed();
-    }
-    EsqueceNos();
-    FModelo->LoadTree(FModelo->tvwConfigMenu(), *cdsConfigPadrao, true, true);
+    if (!ExecutaCarga([this] { TCargaAutomatica(*FModelo).OpcoesHabilitadas(*cdsConfigPadrao); }))
+        return;
+    tvwConfigMenuChange();
     tobMenusModified();
 }
 
 void TfrmConfigMenu::mnuOpcDesabilClick()
 {
-    // Until the disabled options have their own loading, they load what the enabled ones do.
-    mnuOpcHabilClick();
+    if (!cdsConfigPadrao->active())
+        return;
+    if (!ExecutaCarga([this] { TCargaAutomatica(*FModelo).OpcoesDesabilitadas(*cdsConfigPadrao); }))
+        return;
+    tvwConfigMenuChange();
+    tobMenusModified();
 }
 
-void TfrmConfigMenu::mnuOpcHabTelaClick() {}
+void TfrmConfigMenu::mnuOpcHabTelaClick()
+{
+    if (!cdsConfigPadrao->active())
+        return;
+    const TMenuNode *tela = FModelo->tvwPadrao().Selected();
+    const bool carregou = ExecutaCarga([this, tela] {
+        const QJsonObject resultado = TCargaAutomatica(*FModelo).HabilitaTela(
+            *cdsConfigMenu, varHabTela().packet(), *cdsConfigPadrao, tela);
+        // The next use builds on this one.
+        varHabTela() = TRemoteValue::fromJson(resultado);
+    });
+    if (!carregou)
+        return;
+    tvwConfigMenuChange();
+    tobMenusModified();
+}
 
 void TfrmConfigMenu::tbtImportarClick() {}
 
-void TfrmConfigMenu::tbtConfigMenuPLSClick() {}
+void TfrmConfigMenu::tbtConfigMenuPLSClick()
+{
+    if (ConfirmaSimNao(msgPadrao->Msg(QStringLiteral("IMP_MENU_PLS")), this) != TResposta::Sim)
+        return;
+    if (!getMenuGrupOper(FCodOperGrup))
+        return;
+    // Only a configuration that the server took is reported as imported.
+    if (!Salva())
+        return;
+    MostraMensagem(msgPadrao->Msg(QStringLiteral("IMP_PLS_OK")), TMsgDlgType::Information, this);
+}
+
+bool TfrmConfigMenu::getMenuGrupOper(const QString &codigo)
+{
+    TClientDataSet menusGrupo;
+    TClientDataSet menuComposto;
+    try {
+        TShowAvi espera(this, TShowAvi::AguardaServidor);
+        const TSequenciaChamadas sequencia(*netConfigMenu);
+        menusGrupo.setData(CheckResultServ(::getMenuGrupOper(*netConfigMenu, codigo), true, 0));
+        menuComposto.setData(CheckResultServ(GetMenuPLS(*netConfigMenu), true, 0));
+    } catch (const EAbortOperacao &) {
+        return false; // the server's error was reported; nothing was touched
+    } catch (const ENetError &erro) {
+        MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+        return false;
+    } catch (const EDatabaseError &erro) {
+        MostraMensagem(msgPadrao->Msg(QStringLiteral("ErroMenu")) + erro.message(), TMsgDlgType::Error, this);
+        return false;
+    }
+    return ExecutaCarga([&] {
+        TCargaAutomatica carga(*FModelo);
+        carga.CarregaMenuComposto(menuComposto);
+        carga.FiltraPorGrupos(menusGrupo);
+    });
+}

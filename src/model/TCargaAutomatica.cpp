@@ -42,6 +42,15 @@ private:
     TClientDataSet &m_dataset;
 };
 
+// Copies one row of the default menu into the configuration, as the default menu has it.
+void CopiaLinha(TClientDataSet &cdsConfigMenu, TClientDataSet &cdsConfigPadrao)
+{
+    cdsConfigMenu.append();
+    for (const QString &coluna : ColunasCopiadas)
+        cdsConfigMenu.fieldByName(coluna).setValue(cdsConfigPadrao.fieldByName(coluna).value());
+    cdsConfigMenu.post();
+}
+
 } // namespace
 
 void TCargaAutomatica::MarcaPadraoComoUsado()
@@ -74,7 +83,45 @@ void TCargaAutomatica::OpcoesDesabilitadas(TClientDataSet &cdsConfigPadrao)
     }
 }
 
-QJsonObject TCargaAutomatica::HabilitaTela(TClientDataSet &cdsConfigMenu, const QJsonObject &configuracaoBuscada,
+QString TCargaAutomatica::AdicionaTela(TClientDataSet &cdsConfigMenu, TClientDataSet &cdsConfigPadrao,
+                                       const TMenuNode *telaPadrao)
+{
+    const TDadosMenu *padrao = telaPadrao ? telaPadrao->Data() : nullptr;
+    if (!padrao || !cdsConfigPadrao.locate(cdMenuItem, padrao->Codigo.text(), true))
+        return {};
+    const QString tela = cdsConfigPadrao.fieldByName(dsBpl).asString();
+
+    // A configuration that holds the screen already keeps its own row, enabled: the screen is
+    // never there twice.
+    if (!tela.isEmpty() && cdsConfigMenu.locate(dsBpl, tela, true)) {
+        TField tipo = cdsConfigMenu.fieldByName(nrTipoMenu);
+        if (tipo.asInteger() < 0) {
+            cdsConfigMenu.edit();
+            tipo.setInteger(TipoMenu::Complemento(tipo.asInteger()));
+            cdsConfigMenu.post();
+        }
+        return tela;
+    }
+    // The menus above the screen that the configuration lacks come with it, so that the screen
+    // stands where the default menu has it and not under whatever menu sorts before its code.
+    std::vector<const TMenuNode *> caminho;
+    for (const TMenuNode *node = telaPadrao; node && node->Data(); node = node->Parent())
+        caminho.insert(caminho.begin(), node);
+    for (const TMenuNode *node : caminho) {
+        const QString codigo = node->Data()->Codigo;
+        if (cdsConfigMenu.locate(cdMenuItem, codigo, true))
+            continue;
+        if (cdsConfigPadrao.locate(cdMenuItem, codigo, true))
+            CopiaLinha(cdsConfigMenu, cdsConfigPadrao);
+    }
+    // The mark that said the configuration lacks the screen no longer holds.
+    if (!tela.isEmpty() && cdsConfigMenu.locate(cdMenuItem, QString(QStringLiteral("XXX.") + tela), true))
+        cdsConfigMenu.deleteRecord();
+    return tela;
+}
+
+QJsonObject TCargaAutomatica::HabilitaTela(TClientDataSet &cdsConfigMenu,
+                                           const QJsonObject &configuracaoBuscada,
                                            TClientDataSet &cdsConfigPadrao, const TMenuNode *telaPadrao)
 {
     if (configuracaoBuscada.isEmpty())
@@ -83,25 +130,7 @@ QJsonObject TCargaAutomatica::HabilitaTela(TClientDataSet &cdsConfigMenu, const 
         cdsConfigMenu.setData(configuracaoBuscada);
     cdsConfigMenu.setLogChanges(false);
 
-    // The chosen screen, as the default menu has it; a configuration that holds it already
-    // keeps its own row, so that the screen is never there twice.
-    QString tela;
-    const TDadosMenu *padrao = telaPadrao ? telaPadrao->Data() : nullptr;
-    if (padrao && cdsConfigPadrao.locate(cdMenuItem, padrao->Codigo.text(), true)) {
-        tela = cdsConfigPadrao.fieldByName(dsBpl).asString();
-        const bool jaTem = !tela.isEmpty() && cdsConfigMenu.locate(dsBpl, tela, true);
-        if (!jaTem) {
-            cdsConfigMenu.append();
-            for (const QString &coluna : ColunasCopiadas)
-                cdsConfigMenu.fieldByName(coluna).setValue(cdsConfigPadrao.fieldByName(coluna).value());
-            cdsConfigMenu.post();
-        } else if (cdsConfigMenu.fieldByName(nrTipoMenu).asInteger() < 0) {
-            cdsConfigMenu.edit();
-            TField tipo = cdsConfigMenu.fieldByName(nrTipoMenu);
-            tipo.setInteger(TipoMenu::Complemento(tipo.asInteger()));
-            cdsConfigMenu.post();
-        }
-    }
+    const QString tela = AdicionaTela(cdsConfigMenu, cdsConfigPadrao, telaPadrao);
     cdsConfigMenu.setIndexFieldNames(cdMenuItem);
 
     if (!m_model.tvwConfigMenu().IsEmpty())
@@ -176,20 +205,22 @@ void TCargaAutomatica::FiltraPorGrupos(TClientDataSet &menusGrupo)
     for (menusGrupo.first(); !menusGrupo.eof(); menusGrupo.next())
         telasDoGrupo.insert(Chave(bplGrupo.asString()));
 
-    const auto desabilita = [](TMenuNode *node) {
+    // The state images, preview entries and buttons follow at once, so that what the editor
+    // shows is what the save that follows stores.
+    const auto desabilita = [this](TMenuNode *node) {
         TDadosMenu *dados = node->Data();
         if (dados && dados->TipoMenu >= 0) {
             dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
-            node->Changed();
+            m_model.MostraEstado(node);
         }
     };
     // A screen the group holds shows its whole path: every disabled menu above it is enabled.
-    const auto habilitaCaminho = [](TMenuNode *node) {
+    const auto habilitaCaminho = [this](TMenuNode *node) {
         for (TMenuNode *pai = node->Parent(); pai; pai = pai->Parent()) {
             TDadosMenu *dados = pai->Data();
             if (dados && dados->TipoMenu < 0) {
                 dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
-                pai->Changed();
+                m_model.MostraEstado(pai);
             }
         }
     };

@@ -44,5 +44,10 @@ public:
     void FiltraPorGrupos(TClientDataSet &menusGrupo);
 
 private:
+    // The default menu's row of a screen (and of the menus above it that the configuration
+    // lacks) into the configuration; answers the screen code, empty when nothing was found.
+    QString AdicionaTela(TClientDataSet &cdsConfigMenu, TClientDataSet &cdsConfigPadrao,
+                         const TMenuNode *telaPadrao);
+
     TConfigMenuModel &m_model;
 };

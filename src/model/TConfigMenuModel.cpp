@@ -481,6 +481,12 @@ void TConfigMenuModel::MostraNo(TMenuNode *node, bool visivel)
     node->Changed();
 }
 
+void TConfigMenuModel::MostraEstado(TMenuNode *node)
+{
+    if (node && node->Data())
+        MostraNo(node, !Oculto(*node->Data()));
+}
+
 void TConfigMenuModel::DesabilitaNo(TMenuNode *node)
 {
     if (!node)

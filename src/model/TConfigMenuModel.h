@@ -63,6 +63,8 @@ public:
     // ancestor, so that the path to the item shows again.
     void DesabilitaNo(TMenuNode *node);
     void HabilitaNo(TMenuNode *node);
+    // The state image, the preview entry and the button of one node as its record's state says.
+    void MostraEstado(TMenuNode *node);
 
     // Mirrors of single nodes, for the editing commands.
     void CriaItemMenu(TMenuNode *node);      // creates (or reuses) the entry and places it
