@@ -1146,4 +1146,92 @@ TEST_F(EditorTest, EditsComeBackFromTheServerAsTheyWereMade)
     EXPECT_GE(copiado->Data()->TipoMenu, 0) << "the copied default item is no longer red";
 }
 
+TEST_F(EditorTest, DisabledOptionsStoreEveryItemDisabled)
+{
+    iniciaServidor();
+    auto form = abre(u'G', QStringLiteral("05"), QStringLiteral("Contabilidade"));
+    form->cbbSistema->setCurrentIndex(indice(*form, QStringLiteral("GER")));
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+    m_servicos.scripted.chooseButton(1, QStringLiteral("Escolha como as opções"));
+    form->panFiltroExit();
+    ASSERT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+    ASSERT_FALSE(form->Modelo().tvwConfigMenu().IsEmpty());
+    for (TMenuNode *node : form->Modelo().tvwConfigMenu().Nodes())
+        EXPECT_LT(node->Data()->TipoMenu, 0) << node->Data()->Caption.text().toStdString();
+
+    form->tbtSalvarClick();
+    EXPECT_GT(quantosGravados(u'G', QStringLiteral("05"), QStringLiteral("GER")), 0);
+    const QList<QVariantList> habilitados = m_servidor->consulta(
+        QStringLiteral("SELECT COUNT(*) FROM MENUGRUPOP WHERE CDGRUPOPER = '05' AND CDSISTGRUP = 'GER' AND "
+                       "NRTPMENUGRUP >= 0"));
+    EXPECT_EQ(habilitados.value(0).value(0).toInt(), 0) << "a choice that says disabled grants nothing";
+}
+
+TEST_F(EditorTest, CompositeProductImportStoresTheGroupsAccessAndReportsOnlyWhatWasStored)
+{
+    // Group 06 holds screens of the systems that make up the composite product; group 02 holds
+    // only FIN; a trigger makes the stores of group 02 fail.
+    iniciaServidor(
+        {QStringLiteral("CREATE TRIGGER recusa_02 BEFORE INSERT ON MENUGRUPOP WHEN NEW.CDGRUPOPER = '02' "
+                        "BEGIN SELECT RAISE(ABORT, 'recusado'); END")});
+    auto form = abre(u'G', QStringLiteral("06"), QStringLiteral("Gerência"));
+    ASSERT_TRUE(carrega(*form, QStringLiteral("PLS"), true));
+    ASSERT_TRUE(form->tbtConfigMenuPLS->isEnabled());
+    m_servicos.scripted.clearRecords();
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Pallas Suite"));
+    form->tbtConfigMenuPLSClick();
+    EXPECT_EQ(m_servicos.scripted.shownTexts().last(),
+              QStringLiteral("Configurações de menu importadas com sucesso."));
+    EXPECT_FALSE(form->Modificado());
+    const auto estado = [&](const QString &bpl) {
+        return m_servidor
+            ->consulta(QStringLiteral("SELECT NRTPMENUGRUP FROM MENUGRUPOP WHERE CDGRUPOPER = '06' AND "
+                                      "CDSISTGRUP = 'PLS' AND DSBPLGRUP = '%1'")
+                           .arg(bpl))
+            .value(0)
+            .value(0);
+    };
+    TMenuTree &tree = form->Modelo().tvwConfigMenu();
+    int habilitadas = 0, desabilitadas = 0;
+    for (TMenuNode *node : tree.Nodes()) {
+        const TDadosMenu &d = *node->Data();
+        if (d.Bpl.isEmpty())
+            continue;
+        (d.TipoMenu >= 0 ? habilitadas : desabilitadas)++;
+        EXPECT_EQ(estado(d.Bpl).toInt(), d.TipoMenu) << d.Bpl.text().toStdString();
+        // Every enabled screen shows its whole path.
+        for (TMenuNode *pai = node->Parent(); d.TipoMenu >= 0 && pai; pai = pai->Parent())
+            EXPECT_GE(pai->Data()->TipoMenu, 0) << d.Caption.text().toStdString();
+    }
+    EXPECT_GT(habilitadas, 0);
+    EXPECT_GT(desabilitadas, 0);
+
+    // A failing save is reported and never followed by the success message.
+    auto outro = abre(u'G', QStringLiteral("02"), QStringLiteral("Financeiro"));
+    ASSERT_TRUE(carrega(*outro, QStringLiteral("PLS"), true));
+    m_servicos.scripted.clearRecords();
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Pallas Suite"));
+    outro->tbtConfigMenuPLSClick();
+    EXPECT_FALSE(m_servicos.scripted.shownTexts().contains(
+        QStringLiteral("Configurações de menu importadas com sucesso.")));
+    EXPECT_FALSE(m_servicos.scripted.shownTexts().isEmpty());
+    EXPECT_TRUE(outro->Modificado()) << "what the server did not take stays to be saved";
+    EXPECT_EQ(quantosGravados(u'G', QStringLiteral("02"), QStringLiteral("PLS")), 0);
+}
+
+TEST_F(EditorTest, CompositeProductImportStopsBeforeTheTreeWhenTheServerFails)
+{
+    iniciaServidor();
+    auto form = abre(u'G', QStringLiteral("06"), QStringLiteral("Gerência"));
+    ASSERT_TRUE(carrega(*form, QStringLiteral("PLS"), true));
+    const QStringList antes = menutest::captions(form->Modelo().tvwConfigMenu());
+    m_servicos.scripted.clearRecords();
+    m_servidor.reset();
+    m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Pallas Suite"));
+    form->tbtConfigMenuPLSClick();
+    ASSERT_EQ(m_servicos.scripted.shown().size(), 2) << "the question and the failure";
+    EXPECT_EQ(m_servicos.scripted.shown().last().tipo, TMsgDlgType::Error);
+    EXPECT_EQ(menutest::captions(form->Modelo().tvwConfigMenu()), antes);
+}
+
 } // namespace
