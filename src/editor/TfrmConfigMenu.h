@@ -117,17 +117,21 @@ public:
 
     // The mouse and drag events of both trees, as the views deliver them; tests call them
     // directly, since a real drag cannot run without a display. Positions are in the tree's
-    // viewport; the source of a drag is the view it began in.
-    void tvwConfigMenuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
-    void tvwPadraoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
-    void tvwConfigMenuMouseMove(Qt::KeyboardModifiers shift, const QPoint &pos);
-    void tvwPadraoMouseMove(Qt::KeyboardModifiers shift, const QPoint &pos);
-    void tvwConfigMenuMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
-    void tvwPadraoMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
-    bool tvwConfigMenuDragOver(QObject *source, const QPoint &pos);
-    bool tvwPadraoDragOver(QObject *source, const QPoint &pos);
-    void tvwConfigMenuDragDrop(QObject *source, const QPoint &pos);
-    void tvwConfigMenuEndDrag();
+    // viewport; the source of a drag is the view it began in. Invokable, so that a test of the
+    // host, which loads the module at run time, can reach them too.
+    Q_INVOKABLE void tvwConfigMenuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                            const QPoint &pos);
+    Q_INVOKABLE void tvwPadraoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                        const QPoint &pos);
+    Q_INVOKABLE void tvwConfigMenuMouseMove(Qt::KeyboardModifiers shift, const QPoint &pos);
+    Q_INVOKABLE void tvwPadraoMouseMove(Qt::KeyboardModifiers shift, const QPoint &pos);
+    Q_INVOKABLE void tvwConfigMenuMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                          const QPoint &pos);
+    Q_INVOKABLE void tvwPadraoMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    Q_INVOKABLE bool tvwConfigMenuDragOver(QObject *source, const QPoint &pos);
+    Q_INVOKABLE bool tvwPadraoDragOver(QObject *source, const QPoint &pos);
+    Q_INVOKABLE void tvwConfigMenuDragDrop(QObject *source, const QPoint &pos);
+    Q_INVOKABLE void tvwConfigMenuEndDrag();
 
     // Every key pressed on the editor, before the focused control sees it; a key set to 0 goes
     // no further.
