@@ -130,6 +130,13 @@ TJsonScalar scalarOf(const QJsonValue &value)
     return scalar;
 }
 
+// A little more than the last answer of the kind: most answers then fit without growing.
+qsizetype expectedBytes(const std::atomic<qsizetype> &lastBytes)
+{
+    const qsizetype last = lastBytes.load(std::memory_order_relaxed);
+    return last + last / 16 + 1024;
+}
+
 // Holds one of the few places for large stores while it lives.
 class LargeStoreSlot
 {
@@ -300,7 +307,9 @@ RemoteResult MenuService::getMenu(const QString &kind, const QString &code, cons
                       [&](MenuRepository &repo, qint64) {
                           qsizetype rows = 0;
                           const auto cursor = repo.defaultMenu(target.language, target.system);
-                          QByteArray packet = defaultMenuPacket(*cursor, &rows);
+                          QByteArray packet =
+                              defaultMenuPacket(*cursor, &rows, expectedBytes(m_defaultMenuBytes));
+                          m_defaultMenuBytes.store(packet.size(), std::memory_order_relaxed);
                           return rows == 0 ? menuNotFound(system) : RemoteResult::packet(std::move(packet));
                       });
     }
@@ -351,7 +360,9 @@ RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 versi
     if (defaults->empty)
         return menuNotFound(system);
     const auto cursor = repo.configuration(layout, code, target.system);
-    return RemoteResult::packet(configuredMenuPacket(*cursor, *defaults));
+    QByteArray packet = configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes));
+    m_configuredMenuBytes.store(packet.size(), std::memory_order_relaxed);
+    return RemoteResult::packet(std::move(packet));
 }
 
 RemoteResult MenuService::setMenu(const QString &kind, const QString &code, const QString &system,

@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <atomic>
 #include <mutex>
 #include <semaphore>
 
@@ -73,6 +74,9 @@ private:
     DefaultScreensCache m_defaults;
     QueryCatalog m_catalog;
     std::counting_semaphore<LargeStoresAtOnce> m_largeStores{LargeStoresAtOnce};
+    // Size of the last menu answer of each kind (default, configured), to reserve the next one.
+    std::atomic<qsizetype> m_defaultMenuBytes{FirstPacketBytes};
+    std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
     std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };
 

@@ -28,7 +28,6 @@ enum StoredColumn
     StoredImagem
 };
 
-constexpr qsizetype FirstBufferBytes = 64 * 1024;
 constexpr std::string_view MarkPrefix = "XXX_";
 
 std::string_view textOrEmpty(const SqlCursor &rows, int column)
@@ -108,9 +107,10 @@ void DefaultScreensCache::apply(const DataChanges &changes)
     }
 }
 
-QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields, qsizetype *count)
+static QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields, qsizetype *count,
+                               qsizetype expectedBytes)
 {
-    PacketWriter out(fields, FirstBufferBytes);
+    PacketWriter out(fields, expectedBytes);
     qsizetype written = 0;
     while (rows.next()) {
         out.beginRow();
@@ -126,17 +126,17 @@ QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields, qsizety
 
 QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields)
 {
-    return packetOfRows(rows, fields, nullptr);
+    return packetOfRows(rows, fields, nullptr, FirstPacketBytes);
 }
 
-QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count)
+QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expectedBytes)
 {
-    return packetOfRows(rows, menuDataSetFields(), count);
+    return packetOfRows(rows, menuDataSetFields(), count, expectedBytes);
 }
 
-QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults)
+QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults, qsizetype expectedBytes)
 {
-    PacketWriter out(menuDataSetFields(), FirstBufferBytes);
+    PacketWriter out(menuDataSetFields(), expectedBytes);
     std::vector<char> present(defaults.screens.size(), 0);
     std::vector<StoredRow> stored;
     std::string codes;

@@ -52,16 +52,21 @@ private:
     QHash<QString, Entry> m_entries; // by language and system
 };
 
+// The buffer of a packet is reserved once for this many bytes (the size of the last answer of
+// its kind is a good guess) and grows only when the guess was short.
+inline constexpr qsizetype FirstPacketBytes = 64 * 1024;
+
 // Rows of a default menu (the menu dataset columns) written as a data packet; the number of rows
 // in *count.
-QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count);
+QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expectedBytes = FirstPacketBytes);
 
 // Rows of a stored configuration (item code, caption, screen code, kind, shortcut, level,
 // toolbar position, group, image; ordered by item code) in the menu dataset form: own captions
 // behind the own-caption marker, missing captions from the default screen, and one "XXX_" mark
 // per default screen that the configuration lacks, all in item code order. Empty rows give an
 // empty packet.
-QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults);
+QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
+                                qsizetype expectedBytes = FirstPacketBytes);
 
 // Any rows, their columns in the order and types of the fields.
 QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields);

@@ -10,6 +10,9 @@ namespace {
 // Writers wait for each other this long instead of failing at once.
 constexpr int BusyTimeoutMs = 30000;
 
+constexpr std::string_view ByteOrder = "COLLATE \"C\"";
+constexpr std::string_view BinaryOrder = "COLLATE BINARY";
+
 // "C" orders texts by their bytes, which for UTF-8 is code point order; PostgreSQL has the same
 // collation built in, so that one ORDER BY runs on both.
 int compareBytes(void *, int lengthA, const void *a, int lengthB, const void *b)

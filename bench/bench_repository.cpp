@@ -1,0 +1,213 @@
+// Cold GetMenu of a 2,000-item operator configuration through the service, without HTTP, beside
+// the floor of the same run: the same configuration rows read by the plain sqlite3 C API with no
+// packet written. "Cold": the answer is not in the answer cache (a cache too small to keep it, or
+// no cache at all). Each run reports rows per second, microseconds per answer and its time as a
+// ratio to the floor (vs_floor).
+
+#include "AnswerCache.h"
+#include "DemoLoader.h"
+#include "MenuRepository.h"
+#include "MenuService.h"
+#include "ThreadConnections.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <sqlite3.h>
+
+using namespace menucfg::server;
+
+namespace {
+
+constexpr int TopMenus = 20;
+constexpr int ItemsPerMenu = 99; // 20 + 20 * 99 = 1,999 items, and one separator
+const QString Operator = QStringLiteral("000000000001");
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("não foi possível escrever %s", qPrintable(path));
+}
+
+QJsonObject item(int screen, bool configured)
+{
+    QJsonObject object{{"caption", QStringLiteral("Lançamento de Movimentação %1").arg(screen)},
+                       {"bpl", QStringLiteral("FIN%1").arg(10000 + screen, 5, 10, QChar(u'0'))}};
+    if (screen % 10 == 0)
+        object.insert("image", "item.bmp");
+    if (screen % 25 == 0)
+        object.insert("shortcut", "Ctrl+F5");
+    if (configured && screen % 7 == 0)
+        object.insert("caption", QStringLiteral("Minha Tela ¤ %1").arg(screen));
+    if (configured && screen % 11 == 0)
+        object.insert("kind", -1);
+    return object;
+}
+
+// A default menu and the configuration of one operator, both of 2,000 items, with images,
+// shortcuts, own captions and disabled items.
+struct Database
+{
+    QTemporaryDir dir;
+    QString path;
+
+    Database() : path(dir.filePath(QStringLiteral("bench.db")))
+    {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        for (const char *sub : {"menus", "configs", "images"})
+            QDir(data).mkpath(QLatin1String(sub));
+        QByteArray bitmap(54 + 16 * 16 * 3, '\x5a');
+        bitmap[0] = 'B';
+        bitmap[1] = 'M';
+        writeFile(data + "/images/item.bmp", bitmap);
+        writeFile(data + "/systems.json", R"([{"code":"FIN","name":"Financeiro"}])");
+        writeFile(data + "/operators.json", R"([{"code":"000000000001","name":"Administrador"}])");
+        writeFile(data + "/groups.json", "[]");
+        QJsonArray defaults, config;
+        for (int m = 0, screen = 0; m < TopMenus; ++m) {
+            QJsonArray defaultItems, configItems;
+            for (int i = 0; i < ItemsPerMenu; ++i, ++screen) {
+                defaultItems.append(item(screen, false));
+                configItems.append(item(screen, true));
+            }
+            const QString caption = QStringLiteral("&Menu %1").arg(m);
+            defaults.append(QJsonObject{{"caption", caption}, {"items", defaultItems}});
+            config.append(QJsonObject{{"caption", caption}, {"items", configItems}});
+        }
+        config.append(QJsonObject{{"separator_button", 3}});
+        auto menu = [](const QJsonArray &items) {
+            return QJsonDocument(QJsonObject{{"system", "FIN"}, {"items", items}})
+                .toJson(QJsonDocument::Compact);
+        };
+        writeFile(data + "/menus/FIN.json", menu(defaults));
+        writeFile(data + "/configs/O_000000000001_FIN.json", menu(config));
+
+        DemoLoader loader(data);
+        loader.read();
+        ThreadConnections connections(*parseDatabaseUrl(QStringLiteral("sqlite:") + path, nullptr));
+        MenuRepository repo(connections.current());
+        repo.createSchema();
+        loader.store(repo);
+    }
+};
+
+Database &database()
+{
+    static Database db;
+    return db;
+}
+
+double floorSecondsPerRead = 0;
+
+void report(benchmark::State &state, double seconds, qint64 rowsPerRead, bool isFloor)
+{
+    const double perRead = seconds / double(state.iterations());
+    state.counters["rows_per_s"] = double(rowsPerRead) / perRead;
+    state.counters["us_per_answer"] = perRead * 1e6;
+    state.counters["rows"] = double(rowsPerRead);
+    if (isFloor)
+        floorSecondsPerRead = perRead;
+    else if (floorSecondsPerRead > 0)
+        state.counters["vs_floor"] = perRead / floorSecondsPerRead;
+}
+
+void BM_Floor_SameRowsByPlainSqlite3_NoPacket(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(database().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        qFatal("sqlite3_open_v2");
+    const char *sql =
+        "SELECT CDMENUITOPER, DSCAPTIONOPE, DSBPLOPER, NRTPMENUOPER, NRATALHOOPER, NRNIVELOPER, "
+        "NRPOSBOTOPER, NRMENUGROPER, FGIMAGEMOPER FROM MENUOPER WHERE CDOPERADOR = ? AND "
+        "CDSISTOPER = ? ORDER BY CDMENUITOPER COLLATE BINARY";
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        qFatal("sqlite3_prepare_v3");
+    qint64 rows = 0;
+    qint64 touched = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        rows = 0;
+        sqlite3_bind_text(statement, 1, "000000000001", 12, SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, "FIN", 3, SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c : {0, 1, 2}) {
+                touched += sqlite3_column_text(statement, c) != nullptr;
+                touched += sqlite3_column_bytes(statement, c);
+            }
+            for (int c : {3, 4, 5, 6, 7})
+                touched += sqlite3_column_int64(statement, c);
+            touched += sqlite3_column_blob(statement, 8) != nullptr;
+            touched += sqlite3_column_bytes(statement, 8);
+        }
+        sqlite3_reset(statement);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(touched);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    report(state, seconds, rows, true);
+}
+
+void measureService(benchmark::State &state, AnswerCache *cache)
+{
+    ThreadConnections connections(*parseDatabaseUrl(QStringLiteral("sqlite:") + database().path, nullptr));
+    MenuService service(connections, cache);
+    const qint64 rows = QJsonDocument::fromJson(service.getMenu("O", Operator, "FIN").json())
+                            .object()
+                            .value("rows")
+                            .toArray()
+                            .size();
+    if (rows < 2000)
+        qFatal("a configuração de teste tem %lld linhas", rows);
+    qint64 bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const RemoteResult answer = service.getMenu("O", Operator, "FIN");
+        bytes += answer.json().size();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["answer_kB"] = double(bytes) / double(state.iterations()) / 1024.0;
+    report(state, seconds, rows, false);
+}
+
+// The answer cache in place but too small to keep a 2,000-item answer: the default screens of
+// the system are kept, every configuration is read afresh.
+void BM_GetMenu_Cold_ServiceWithCache(benchmark::State &state)
+{
+    AnswerCache cache(64 * 1024);
+    measureService(state, &cache);
+}
+
+// No cache at all: the default screens are read as well on every call.
+void BM_GetMenu_Cold_ServiceWithoutCache(benchmark::State &state)
+{
+    measureService(state, nullptr);
+}
+
+BENCHMARK(BM_Floor_SameRowsByPlainSqlite3_NoPacket)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetMenu_Cold_ServiceWithCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetMenu_Cold_ServiceWithoutCache)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
