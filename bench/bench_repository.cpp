@@ -1,8 +1,9 @@
 // Cold GetMenu of a 2,000-item operator configuration through the service, without HTTP, beside
-// the floor of the same run: the same configuration rows read by the plain sqlite3 C API with no
-// packet written. "Cold": the answer is not in the answer cache (a cache too small to keep it, or
-// no cache at all). Each run reports rows per second, microseconds per answer and its time as a
-// ratio to the floor (vs_floor).
+// the floor of the same run: the same configuration rows read by the database's plain C library
+// (sqlite3; libpq when MENUCFG_TEST_PG_URL names a PostgreSQL cluster, as scripts/pg-test sets it)
+// with no packet written. "Cold": the answer is not in the answer cache (a cache too small to keep
+// it, or no cache at all). Each run reports rows per second, microseconds per answer and its time
+// as a ratio to the floor of the same database (vs_floor).
 
 #include "AnswerCache.h"
 #include "DemoLoader.h"
@@ -17,9 +18,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 using namespace menucfg::server;
@@ -53,76 +56,108 @@ QJsonObject item(int screen, bool configured)
 }
 
 // A default menu and the configuration of one operator, both of 2,000 items, with images,
-// shortcuts, own captions and disabled items.
-struct Database
+// shortcuts, own captions and disabled items, written into the database of the URL.
+void loadData(const QString &url)
 {
     QTemporaryDir dir;
-    QString path;
-
-    Database() : path(dir.filePath(QStringLiteral("bench.db")))
-    {
-        const QString data = dir.filePath(QStringLiteral("data"));
-        for (const char *sub : {"menus", "configs", "images"})
-            QDir(data).mkpath(QLatin1String(sub));
-        QByteArray bitmap(54 + 16 * 16 * 3, '\x5a');
-        bitmap[0] = 'B';
-        bitmap[1] = 'M';
-        writeFile(data + "/images/item.bmp", bitmap);
-        writeFile(data + "/systems.json", R"([{"code":"FIN","name":"Financeiro"}])");
-        writeFile(data + "/operators.json", R"([{"code":"000000000001","name":"Administrador"}])");
-        writeFile(data + "/groups.json", "[]");
-        QJsonArray defaults, config;
-        for (int m = 0, screen = 0; m < TopMenus; ++m) {
-            QJsonArray defaultItems, configItems;
-            for (int i = 0; i < ItemsPerMenu; ++i, ++screen) {
-                defaultItems.append(item(screen, false));
-                configItems.append(item(screen, true));
-            }
-            const QString caption = QStringLiteral("&Menu %1").arg(m);
-            defaults.append(QJsonObject{{"caption", caption}, {"items", defaultItems}});
-            config.append(QJsonObject{{"caption", caption}, {"items", configItems}});
+    const QString data = dir.path();
+    for (const char *sub : {"menus", "configs", "images"})
+        QDir(data).mkpath(QLatin1String(sub));
+    QByteArray bitmap(54 + 16 * 16 * 3, '\x5a');
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    writeFile(data + "/images/item.bmp", bitmap);
+    writeFile(data + "/systems.json", R"([{"code":"FIN","name":"Financeiro"}])");
+    writeFile(data + "/operators.json", R"([{"code":"000000000001","name":"Administrador"}])");
+    writeFile(data + "/groups.json", "[]");
+    QJsonArray defaults, config;
+    for (int m = 0, screen = 0; m < TopMenus; ++m) {
+        QJsonArray defaultItems, configItems;
+        for (int i = 0; i < ItemsPerMenu; ++i, ++screen) {
+            defaultItems.append(item(screen, false));
+            configItems.append(item(screen, true));
         }
-        config.append(QJsonObject{{"separator_button", 3}});
-        auto menu = [](const QJsonArray &items) {
-            return QJsonDocument(QJsonObject{{"system", "FIN"}, {"items", items}})
-                .toJson(QJsonDocument::Compact);
-        };
-        writeFile(data + "/menus/FIN.json", menu(defaults));
-        writeFile(data + "/configs/O_000000000001_FIN.json", menu(config));
-
-        DemoLoader loader(data);
-        loader.read();
-        ThreadConnections connections(*parseDatabaseUrl(QStringLiteral("sqlite:") + path, nullptr));
-        MenuRepository repo(connections.current());
-        repo.createSchema();
-        loader.store(repo);
+        const QString caption = QStringLiteral("&Menu %1").arg(m);
+        defaults.append(QJsonObject{{"caption", caption}, {"items", defaultItems}});
+        config.append(QJsonObject{{"caption", caption}, {"items", configItems}});
     }
+    config.append(QJsonObject{{"separator_button", 3}});
+    auto menu = [](const QJsonArray &items) {
+        return QJsonDocument(QJsonObject{{"system", "FIN"}, {"items", items}}).toJson(QJsonDocument::Compact);
+    };
+    writeFile(data + "/menus/FIN.json", menu(defaults));
+    writeFile(data + "/configs/O_000000000001_FIN.json", menu(config));
+
+    DemoLoader loader(data);
+    loader.read();
+    ThreadConnections connections(*parseDatabaseUrl(url, nullptr));
+    MenuRepository repo(connections.current());
+    repo.createSchema();
+    loader.store(repo);
+}
+
+struct SqliteDatabase
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bench.db"));
+    QString url = QStringLiteral("sqlite:") + path;
+
+    SqliteDatabase() { loadData(url); }
 };
 
-Database &database()
+SqliteDatabase &sqliteDatabase()
 {
-    static Database db;
+    static SqliteDatabase db;
     return db;
 }
 
-double floorSecondsPerRead = 0;
+// A database of its own in the cluster of MENUCFG_TEST_PG_URL, dropped at the end.
+struct PostgresDatabase
+{
+    QString adminConnInfo;
+    QString name = QStringLiteral("menucfg_bench_%1").arg(QCoreApplication::applicationPid());
+    QString url;
 
-void report(benchmark::State &state, double seconds, qint64 rowsPerRead, bool isFloor)
+    explicit PostgresDatabase(const QString &adminUrl)
+    {
+        adminConnInfo = QString::fromUtf8(parseDatabaseUrl(adminUrl, nullptr)->libpqConnInfo());
+        admin(QStringLiteral("CREATE DATABASE ") + name);
+        QUrl target(adminUrl);
+        target.setPath(u'/' + name);
+        url = target.toString();
+        loadData(url);
+    }
+    ~PostgresDatabase() { admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)); }
+
+    void admin(const QString &sql) const
+    {
+        PGconn *conn = PQconnectdb(adminConnInfo.toUtf8().constData());
+        PQclear(PQexec(conn, sql.toUtf8().constData()));
+        PQfinish(conn);
+    }
+};
+
+std::unique_ptr<PostgresDatabase> postgres;
+
+// Seconds per read of the floor, by database (0: SQLite, 1: PostgreSQL).
+double floorSecondsPerRead[2] = {0, 0};
+
+void report(benchmark::State &state, double seconds, qint64 rowsPerRead, bool isFloor, int database)
 {
     const double perRead = seconds / double(state.iterations());
     state.counters["rows_per_s"] = double(rowsPerRead) / perRead;
     state.counters["us_per_answer"] = perRead * 1e6;
     state.counters["rows"] = double(rowsPerRead);
     if (isFloor)
-        floorSecondsPerRead = perRead;
-    else if (floorSecondsPerRead > 0)
-        state.counters["vs_floor"] = perRead / floorSecondsPerRead;
+        floorSecondsPerRead[database] = perRead;
+    else if (floorSecondsPerRead[database] > 0)
+        state.counters["vs_floor"] = perRead / floorSecondsPerRead[database];
 }
 
 void BM_Floor_SameRowsByPlainSqlite3_NoPacket(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(database().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    if (sqlite3_open_v2(sqliteDatabase().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK)
         qFatal("sqlite3_open_v2");
     const char *sql =
@@ -156,12 +191,41 @@ void BM_Floor_SameRowsByPlainSqlite3_NoPacket(benchmark::State &state)
     benchmark::DoNotOptimize(touched);
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    report(state, seconds, rows, true);
+    report(state, seconds, rows, true, 0);
 }
 
-void measureService(benchmark::State &state, AnswerCache *cache)
+void BM_Floor_SameRowsByPlainLibpq_NoPacket(benchmark::State &state)
 {
-    ThreadConnections connections(*parseDatabaseUrl(QStringLiteral("sqlite:") + database().path, nullptr));
+    PGconn *conn = PQconnectdb(parseDatabaseUrl(postgres->url, nullptr)->libpqConnInfo().constData());
+    PQclear(
+        PQprepare(conn, "rows",
+                  "SELECT CDMENUITOPER, DSCAPTIONOPE, DSBPLOPER, NRTPMENUOPER, NRATALHOOPER, NRNIVELOPER, "
+                  "NRPOSBOTOPER, NRMENUGROPER, FGIMAGEMOPER FROM MENUOPER WHERE CDOPERADOR = $1 AND "
+                  "CDSISTOPER = $2 ORDER BY CDMENUITOPER COLLATE \"C\"",
+                  2, nullptr));
+    const char *values[] = {"000000000001", "FIN"};
+    qint64 rows = 0;
+    qint64 touched = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        PGresult *result = PQexecPrepared(conn, "rows", 2, values, nullptr, nullptr, 1);
+        rows = PQntuples(result);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < 9; ++c)
+                touched +=
+                    PQgetisnull(result, r, c) ? 0 : PQgetlength(result, r, c) + *PQgetvalue(result, r, c);
+        }
+        PQclear(result);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(touched);
+    PQfinish(conn);
+    report(state, seconds, rows, true, 1);
+}
+
+void measureService(benchmark::State &state, const QString &url, AnswerCache *cache, int database)
+{
+    ThreadConnections connections(*parseDatabaseUrl(url, nullptr));
     MenuService service(connections, cache);
     const qint64 rows = QJsonDocument::fromJson(service.getMenu("O", Operator, "FIN").json())
                             .object()
@@ -178,7 +242,7 @@ void measureService(benchmark::State &state, AnswerCache *cache)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["answer_kB"] = double(bytes) / double(state.iterations()) / 1024.0;
-    report(state, seconds, rows, false);
+    report(state, seconds, rows, false, database);
 }
 
 // The answer cache in place but too small to keep a 2,000-item answer: the default screens of
@@ -186,13 +250,24 @@ void measureService(benchmark::State &state, AnswerCache *cache)
 void BM_GetMenu_Cold_ServiceWithCache(benchmark::State &state)
 {
     AnswerCache cache(64 * 1024);
-    measureService(state, &cache);
+    measureService(state, sqliteDatabase().url, &cache, 0);
 }
 
 // No cache at all: the default screens are read as well on every call.
 void BM_GetMenu_Cold_ServiceWithoutCache(benchmark::State &state)
 {
-    measureService(state, nullptr);
+    measureService(state, sqliteDatabase().url, nullptr, 0);
+}
+
+void BM_Postgres_GetMenu_Cold_ServiceWithCache(benchmark::State &state)
+{
+    AnswerCache cache(64 * 1024);
+    measureService(state, postgres->url, &cache, 1);
+}
+
+void BM_Postgres_GetMenu_Cold_ServiceWithoutCache(benchmark::State &state)
+{
+    measureService(state, postgres->url, nullptr, 1);
 }
 
 BENCHMARK(BM_Floor_SameRowsByPlainSqlite3_NoPacket)->Unit(benchmark::kMicrosecond);
@@ -207,7 +282,20 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (const QString url = qEnvironmentVariable("MENUCFG_TEST_PG_URL"); !url.isEmpty()) {
+        postgres = std::make_unique<PostgresDatabase>(url);
+        benchmark::RegisterBenchmark("BM_Postgres_Floor_SameRowsByPlainLibpq_NoPacket",
+                                     BM_Floor_SameRowsByPlainLibpq_NoPacket)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_Postgres_GetMenu_Cold_ServiceWithCache",
+                                     BM_Postgres_GetMenu_Cold_ServiceWithCache)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_Postgres_GetMenu_Cold_ServiceWithoutCache",
+                                     BM_Postgres_GetMenu_Cold_ServiceWithoutCache)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
+    postgres.reset();
     benchmark::Shutdown();
     return 0;
 }
