@@ -80,6 +80,13 @@ QString checkRow(const TRow &row, qsizetype index, const ConfigLayout &layout, c
                  const QString &system, QSet<QString> &codes)
 {
     const QString where = QStringLiteral("linha %1 do pacote: ").arg(index + 1);
+    // Lengths first: the packet declares its own sizes, and a message quotes these texts.
+    for (int column : {CfgOwner, CfgSistema, CfgCodigo, CfgCaption, CfgBpl}) {
+        const QString fault = textFault(textOf(row[size_t(column)]), configColumnCapacity(layout, column),
+                                        layout.columns[column]);
+        if (!fault.isEmpty())
+            return where + fault;
+    }
     if (!isText(row[CfgOwner]) || textOf(row[CfgOwner]) != code)
         return where +
                QStringLiteral("%1 \"%2\" difere do %3 \"%4\"")
@@ -90,12 +97,6 @@ QString checkRow(const TRow &row, qsizetype index, const ConfigLayout &layout, c
     const QString item = textOf(row[CfgCodigo]);
     if (item.isEmpty())
         return where + QStringLiteral("%1 vazio").arg(layout.columns[CfgCodigo]);
-    for (int column : {CfgCodigo, CfgCaption, CfgBpl}) {
-        const QString fault = textFault(textOf(row[size_t(column)]), configColumnCapacity(layout, column),
-                                        layout.columns[column]);
-        if (!fault.isEmpty())
-            return where + fault;
-    }
     if (codes.contains(item))
         return where + QStringLiteral("código de item \"%1\" repetido").arg(item);
     codes.insert(item);
