@@ -5,6 +5,7 @@
 #include "TDataPacket.h"
 #include "TPacketDecoding.h"
 #include "storage/MenuPackets.h"
+#include "storage/PacketRowReader.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -366,21 +367,31 @@ RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 versi
     return RemoteResult::packet(std::move(packet));
 }
 
-RemoteResult MenuService::setMenu(const QString &kind, const QString &code, const QString &system,
-                                  const QJsonObject &packet)
+std::optional<RemoteResult> MenuService::checkStoreArguments(const QString &kind, const QString &code,
+                                                             const QString &system,
+                                                             const ConfigLayout *&layout)
 {
     const std::optional<OwnerKind> owner = ownerKindOf(kind);
     if (!owner)
         return errorText(
             QStringLiteral("tipo de configuração inválido \"%1\": use \"O\" ou \"G\"").arg(kind.left(10)));
-    const ConfigLayout &layout = configLayout(*owner);
-    if (const QString fault = textFault(code, configColumnCapacity(layout, CfgOwner),
-                                        QStringLiteral("código do %1").arg(layout.ownerDescription));
+    layout = &configLayout(*owner);
+    if (const QString fault = textFault(code, configColumnCapacity(*layout, CfgOwner),
+                                        QStringLiteral("código do %1").arg(layout->ownerDescription));
         !fault.isEmpty())
         return errorText(fault);
     if (const QString fault = textFault(system, SystemCodeCharacters, QStringLiteral("código do sistema"));
         !fault.isEmpty())
         return errorText(fault);
+    return std::nullopt;
+}
+
+RemoteResult MenuService::setMenu(const QString &kind, const QString &code, const QString &system,
+                                  const QJsonObject &packet)
+{
+    const ConfigLayout *layout = nullptr;
+    if (std::optional<RemoteResult> refused = checkStoreArguments(kind, code, system, layout))
+        return *refused;
 
     QList<TFieldDef> fields;
     const QJsonValue rows = packet.value(QStringLiteral("rows"));
@@ -392,16 +403,53 @@ RemoteResult MenuService::setMenu(const QString &kind, const QString &code, cons
     } catch (const EDatabaseError &error) {
         return errorText(error.message());
     }
-    if (const QString fault = checkLayout(fields, layout); !fault.isEmpty())
+    if (const QString fault = checkLayout(fields, *layout); !fault.isEmpty())
         return errorText(fault);
 
     const QJsonArray rowList = rows.toArray();
+    std::vector<TJsonScalar> cells;
+    return store(*layout, code, system, rowList.size() > LargeStoreRows, [&](TRow &row, qsizetype index) {
+        if (index >= rowList.size())
+            return false;
+        const QJsonValue value = rowList.at(index);
+        if (!value.isArray())
+            refuseRowNotList(index, scalarOf(value).kind);
+        const QJsonArray array = value.toArray();
+        cells.clear();
+        for (const QJsonValue &cell : array)
+            cells.push_back(scalarOf(cell));
+        decodeRowCells(cells, index, fields, row);
+        return true;
+    });
+}
+
+RemoteResult MenuService::setMenuPacket(const QString &kind, const QString &code, const QString &system,
+                                        QByteArrayView packetJson)
+{
+    const ConfigLayout *layout = nullptr;
+    if (std::optional<RemoteResult> refused = checkStoreArguments(kind, code, system, layout))
+        return *refused;
+    std::optional<PacketRowReader> reader;
+    try {
+        reader.emplace(packetJson);
+    } catch (const EDatabaseError &error) {
+        return errorText(error.message());
+    }
+    if (const QString fault = checkLayout(reader->fields(), *layout); !fault.isEmpty())
+        return errorText(fault);
+    return store(*layout, code, system, packetJson.size() > LargeStoreBytes,
+                 [&](TRow &row, qsizetype) { return reader->next(row); });
+}
+
+RemoteResult MenuService::store(const ConfigLayout &layout, const QString &code, const QString &system,
+                                bool large, const NextRow &nextRow)
+{
     std::optional<LargeStoreSlot> slot;
-    if (rowList.size() > LargeStoreRows)
+    if (large)
         slot.emplace(m_largeStores);
     bool stored = false;
     RemoteResult result = withDatabase([&](MenuRepository &repo) {
-        RemoteResult answer = storeRows(repo, layout, code, system, fields, rowList);
+        RemoteResult answer = storeRows(repo, layout, code, system, nextRow);
         stored = !answer.isText();
         return answer;
     });
@@ -418,8 +466,7 @@ RemoteResult MenuService::setMenu(const QString &kind, const QString &code, cons
 }
 
 RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
-                                    const QString &system, const QList<TFieldDef> &fields,
-                                    const QJsonArray &rows)
+                                    const QString &system, const NextRow &nextRow)
 {
     Transaction transaction(repo.connection(), TransactionKind::Write);
     if (!repo.lockOwner(layout, code))
@@ -431,17 +478,8 @@ RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &la
     // Row by row: the packet is never held a second time in another form.
     RowInserter inserter(repo.connection(), layout.table, layout.columns);
     QSet<QString> codes;
-    std::vector<TJsonScalar> cells;
     TRow row;
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        const QJsonValue value = rows.at(index);
-        if (!value.isArray())
-            refuseRowNotList(index, scalarOf(value).kind);
-        const QJsonArray array = value.toArray();
-        cells.clear();
-        for (const QJsonValue &cell : array)
-            cells.push_back(scalarOf(cell));
-        decodeRowCells(cells, index, fields, row);
+    for (qsizetype index = 0; nextRow(row, index); ++index) {
         if (const QString fault = checkRow(row, index, layout, code, system, codes); !fault.isEmpty())
             return errorText(fault);
         if (isText(row[CfgBpl]) && textOf(row[CfgBpl]).isEmpty())

@@ -8,10 +8,13 @@
 #include "storage/MenuPackets.h"
 #include "storage/PgChangeListener.h"
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 
 namespace menucfg::server {
@@ -27,6 +30,7 @@ class MenuService
 public:
     // Stores of more rows than this wait for one of the few places for large stores.
     static constexpr qsizetype LargeStoreRows = 5000;
+    static constexpr qsizetype LargeStoreBytes = 1024 * 1024;
     static constexpr int LargeStoresAtOnce = 2;
 
     // cache may be null: every answer is then built afresh.
@@ -45,6 +49,11 @@ public:
     // Answers true when stored.
     RemoteResult setMenu(const QString &kind, const QString &code, const QString &system,
                          const QJsonObject &packet);
+
+    // The same from the packet's JSON bytes as the request carries them, read one row at a time:
+    // a store of any size then holds no other form of the packet beside its bytes.
+    RemoteResult setMenuPacket(const QString &kind, const QString &code, const QString &system,
+                               QByteArrayView packetJson);
 
     // Runs one of the queries that the system itself sends, with bound parameters.
     RemoteResult getQueryData(const QString &sql, const QString &paramText);
@@ -66,8 +75,14 @@ private:
                                      const QString &code, const QString &system);
     std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, qint64 version,
                                                          const QString &language, const QString &system);
+    // Gives the row of that index (checked against the packet's fields); false after the last.
+    using NextRow = std::function<bool(TRow &row, qsizetype index)>;
+    std::optional<RemoteResult> checkStoreArguments(const QString &kind, const QString &code,
+                                                    const QString &system, const ConfigLayout *&layout);
+    RemoteResult store(const ConfigLayout &layout, const QString &code, const QString &system, bool large,
+                       const NextRow &nextRow);
     RemoteResult storeRows(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
-                           const QString &system, const QList<TFieldDef> &fields, const QJsonArray &rows);
+                           const QString &system, const NextRow &nextRow);
 
     ThreadConnections &m_connections;
     AnswerCache *m_cache;

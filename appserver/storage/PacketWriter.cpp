@@ -1,6 +1,7 @@
 #include "PacketWriter.h"
 
 #include "SqlConnection.h"
+#include "Utf8.h"
 
 #include <cstring>
 #include <limits>
@@ -12,31 +13,6 @@ namespace {
 constexpr char Hex[] = "0123456789abcdef";
 constexpr char Base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD
-
-// Length of the well-formed UTF-8 sequence at p (RFC 3629: no overlong forms, no surrogates,
-// nothing past U+10FFFF); 0 when it is not one.
-int sequenceLength(const unsigned char *p, const unsigned char *end)
-{
-    const unsigned char lead = p[0];
-    auto continuation = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2))
-            return 0;
-        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0))
-            return 0;
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3))
-            return 0;
-        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
 
 char *escape(char *p, unsigned char c)
 {
@@ -164,7 +140,7 @@ void PacketWriter::quoted(std::string_view utf8)
             ++s;
             continue;
         }
-        const int length = sequenceLength(s, end);
+        const int length = utf8SequenceLength(s, end);
         if (length == 0) {
             // Bytes that are no UTF-8 (written into the file by some other program) still give
             // valid JSON.

@@ -8,6 +8,7 @@
 #include "ServerHarness.h"
 #include "TConfigMenuModel.h"
 #include "ThreadConnections.h"
+#include "storage/PacketRowReader.h"
 #include "storage/PacketWriter.h"
 #include "storage/SqlConnection.h"
 
@@ -237,6 +238,29 @@ TEST_P(MenuStorageTest, ItemsAndMarksComeInCodeOrder)
               QStringList({"A1", "XXX_FIN10200", "XXX_FIN10300", "XXX_FIN20100", "XXX_FIN20200", "ZZ"}));
 }
 
+TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
+{
+    auto rows = [](const QString &op) {
+        QJsonArray list;
+        for (int i = 0; i < 250; ++i)
+            list.append(operatorRow(op, QStringLiteral("%1").arg(i, 3, 10, QChar(u'0')),
+                                    i % 3 ? QJsonValue(QStringLiteral("Tela \u00E9 %1 \U0001F600").arg(i))
+                                          : QJsonValue::Null,
+                                    QStringLiteral("FIN%1").arg(10100 + i % 4 * 100)));
+        return list;
+    };
+    ASSERT_EQ(store(Operator1, rows(Operator1)).json(), "true");
+    const QByteArray bytes = QJsonDocument(configPacket("O", rows(Operator2))).toJson();
+    ASSERT_EQ(service().setMenuPacket("O", Operator2, "FIN", bytes).json(), "true");
+    EXPECT_EQ(rowsOf(service().getMenu("O", Operator2, "FIN")),
+              rowsOf(service().getMenu("O", Operator1, "FIN")));
+
+    // A packet cut short is refused whole: nothing of it is stored.
+    const RemoteResult broken = service().setMenuPacket("O", Operator3, "FIN", bytes.left(bytes.size() - 40));
+    EXPECT_TRUE(broken.isText() && broken.textValue().startsWith("ERRO")) << broken.json().toStdString();
+    EXPECT_TRUE(rowsOf(service().getMenu("O", Operator3, "FIN")).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, MenuStorageTest,
                          ::testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
                          [](const ::testing::TestParamInfo<DatabaseKind> &info) {
@@ -373,6 +397,90 @@ TEST(DemoLoader, NumbersCodesAsTheEditorDoes)
     for (int i = 1; i <= 120; ++i)
         EXPECT_EQ(rows.at(i).toArray().at(1).toString(), QStringLiteral("Item %1").arg(i))
             << "out of menu order";
+}
+
+} // namespace
+
+namespace {
+
+std::optional<TPacketTable> readWhole(const QByteArray &json, QString *error)
+{
+    try {
+        return decodeDataPacket(json);
+    } catch (const EDatabaseError &e) {
+        *error = e.message();
+        return std::nullopt;
+    }
+}
+
+std::optional<TPacketTable> readByRows(const QByteArray &json, QString *error)
+{
+    try {
+        PacketRowReader reader(json);
+        TPacketTable table{reader.fields(), {}};
+        TRow row;
+        while (reader.next(row))
+            table.rows.push_back(row);
+        return table;
+    } catch (const EDatabaseError &e) {
+        *error = e.message();
+        return std::nullopt;
+    }
+}
+
+TEST(PacketRowReader, AcceptsAndRefusesWhatTheDatasetReaderDoes)
+{
+    const QByteArray fields =
+        R"("fields":[{"name":"T","type":"string","size":5},{"name":"N","type":"integer"},)"
+        R"({"name":"G","type":"graphic"}])";
+    const std::vector<QByteArray> packets{
+        "{" + fields + R"(,"rows":[]})",
+        "{" + fields +
+            R"(,"rows":[["a",1,null],["\u00e9\ud83d\ude00",-0,"Qk0="],["\"\\\/\b\f\n",1e2,null]]})",
+        R"( { "rows" : [ [ "ção" , 2.0 , null ] ] , "extra" : {"x":[1,{}]}, )" + fields + " } ",
+        "{" + fields + "}",
+        R"({"rows":[]})",
+        "{" + fields + R"(,"rows":{}})",
+        "{" + fields + R"(,"rows":[["a",1]]})",
+        "{" + fields + R"(,"rows":[["a",1.5,null]]})",
+        "{" + fields + R"(,"rows":[["a",1,"%%%"]]})",
+        "{" + fields + R"(,"rows":[["abcdef",1,null]]})",
+        "{" + fields + R"(,"rows":[["a",[1],null]]})",
+        "{" + fields + R"(,"rows":["a"]})",
+        "{" + fields + R"(,"rows":[["a",01,null]]})",
+        "{" + fields + R"(,"rows":[["a",1,null]]} x)",
+        "{" + fields + R"(,"rows":[["a)",
+        "{" + fields + ",\"rows\":[[\"a\tb\",1,null]]}",
+        "{" + fields + R"(,"rows":[["a",1,null],]})",
+        R"({"fields":[],"rows":[]})",
+    };
+    for (const QByteArray &json : packets) {
+        QString wholeError, rowsError;
+        const auto whole = readWhole(json, &wholeError);
+        const auto byRows = readByRows(json, &rowsError);
+        ASSERT_EQ(whole.has_value(), byRows.has_value())
+            << json.toStdString() << "\n  whole: " << wholeError.toStdString()
+            << "\n  by rows: " << rowsError.toStdString();
+        if (whole) {
+            EXPECT_EQ(encodeDataPacketBytes(whole->fields, whole->rows),
+                      encodeDataPacketBytes(byRows->fields, byRows->rows))
+                << json.toStdString();
+        }
+    }
+}
+
+TEST(PacketRowReader, RefusesTextThatWouldBeStoredAltered)
+{
+    const QByteArray head = R"({"fields":[{"name":"T","type":"string","size":5}],"rows":[[")";
+    for (const QByteArray &text :
+         {QByteArray("x\\ud800y"), QByteArray("\\udc00"), QByteArray("a\xff"), QByteArray("\xed\xa0\x80")}) {
+        QString error;
+        EXPECT_FALSE(readByRows(head + text + "\"]]}", &error)) << text.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(
+        readByRows(R"({"fields":[{"name":"T","type":"string","size":5}],"rows":[],"rows":[]})", &error))
+        << "a repeated key is no plain packet";
 }
 
 } // namespace
