@@ -27,8 +27,10 @@ ConnectionPtr listen(const QByteArray &conninfo)
 } // namespace
 
 PgChangeListener::PgChangeListener(const DatabaseConfig &config, std::function<void()> onChange)
-    : m_conninfo(config.libpqConnInfo()), m_onChange(std::move(onChange))
+    : m_conninfo(config.libpqConnInfo() + " connect_timeout=2"), m_onChange(std::move(onChange))
 {
+    // The last value of a key holds: a short wait for the connection, so that stopping the
+    // listener never waits long for a database that does not answer.
     if (pipe2(m_wake, O_CLOEXEC) != 0)
         return; // no listener: the periodic check of the counter still holds
     m_thread = std::thread([this] { run(); });
