@@ -28,7 +28,8 @@ class MenuRepository;
 class MenuService
 {
 public:
-    // Stores of more rows than this wait for one of the few places for large stores.
+    // Stores of more rows (or packet bytes) than these wait for one of the few places for large
+    // stores: memory stays bounded however many arrive at once.
     static constexpr qsizetype LargeStoreRows = 5000;
     static constexpr qsizetype LargeStoreBytes = 1024 * 1024;
     static constexpr int LargeStoresAtOnce = 2;
