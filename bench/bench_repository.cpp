@@ -3,7 +3,7 @@
 // (sqlite3; libpq when MENUCFG_TEST_PG_URL names a PostgreSQL cluster, as scripts/pg-test sets it)
 // with no packet written. "Cold": the answer is not in the answer cache (a cache too small to keep
 // it, or no cache at all). Each run reports rows per second, microseconds per answer and its time
-// as a ratio to the floor of the same database (vs_floor).
+// (the calling thread's CPU) as a ratio to the floor of the same database (cpu_vs_floor).
 
 #include "AnswerCache.h"
 #include "DemoLoader.h"
@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -139,19 +140,41 @@ struct PostgresDatabase
 
 std::unique_ptr<PostgresDatabase> postgres;
 
-// Seconds per read of the floor, by database (0: SQLite, 1: PostgreSQL).
-double floorSecondsPerRead[2] = {0, 0};
-
-void report(benchmark::State &state, double seconds, qint64 rowsPerRead, bool isFloor, int database)
+// Time of one read by the calling thread: wall clock and the thread's own CPU (what the machine's
+// other load does not inflate; on PostgreSQL it leaves out the database server's work).
+struct Clock
 {
-    const double perRead = seconds / double(state.iterations());
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = threadCpuSeconds();
+
+    static double threadCpuSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    }
+    double wallSeconds() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    }
+    double cpuSeconds() const { return threadCpuSeconds() - cpu; }
+};
+
+// CPU seconds per read of the floor, by database (0: SQLite, 1: PostgreSQL).
+double floorCpuPerRead[2] = {0, 0};
+
+void report(benchmark::State &state, const Clock &clock, qint64 rowsPerRead, bool isFloor, int database)
+{
+    const double perRead = clock.wallSeconds() / double(state.iterations());
+    const double cpuPerRead = clock.cpuSeconds() / double(state.iterations());
     state.counters["rows_per_s"] = double(rowsPerRead) / perRead;
     state.counters["us_per_answer"] = perRead * 1e6;
+    state.counters["cpu_us_per_answer"] = cpuPerRead * 1e6;
     state.counters["rows"] = double(rowsPerRead);
     if (isFloor)
-        floorSecondsPerRead[database] = perRead;
-    else if (floorSecondsPerRead[database] > 0)
-        state.counters["vs_floor"] = perRead / floorSecondsPerRead[database];
+        floorCpuPerRead[database] = cpuPerRead;
+    else if (floorCpuPerRead[database] > 0)
+        state.counters["cpu_vs_floor"] = cpuPerRead / floorCpuPerRead[database];
 }
 
 void BM_Floor_SameRowsByPlainSqlite3_NoPacket(benchmark::State &state)
@@ -169,7 +192,7 @@ void BM_Floor_SameRowsByPlainSqlite3_NoPacket(benchmark::State &state)
         qFatal("sqlite3_prepare_v3");
     qint64 rows = 0;
     qint64 touched = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const Clock clock;
     for (auto _ : state) {
         rows = 0;
         sqlite3_bind_text(statement, 1, "000000000001", 12, SQLITE_STATIC);
@@ -187,11 +210,10 @@ void BM_Floor_SameRowsByPlainSqlite3_NoPacket(benchmark::State &state)
         }
         sqlite3_reset(statement);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(touched);
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    report(state, seconds, rows, true, 0);
+    report(state, clock, rows, true, 0);
 }
 
 void BM_Floor_SameRowsByPlainLibpq_NoPacket(benchmark::State &state)
@@ -206,7 +228,7 @@ void BM_Floor_SameRowsByPlainLibpq_NoPacket(benchmark::State &state)
     const char *values[] = {"000000000001", "FIN"};
     qint64 rows = 0;
     qint64 touched = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const Clock clock;
     for (auto _ : state) {
         PGresult *result = PQexecPrepared(conn, "rows", 2, values, nullptr, nullptr, 1);
         rows = PQntuples(result);
@@ -217,10 +239,9 @@ void BM_Floor_SameRowsByPlainLibpq_NoPacket(benchmark::State &state)
         }
         PQclear(result);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(touched);
     PQfinish(conn);
-    report(state, seconds, rows, true, 1);
+    report(state, clock, rows, true, 1);
 }
 
 void measureService(benchmark::State &state, const QString &url, AnswerCache *cache, int database)
@@ -235,14 +256,13 @@ void measureService(benchmark::State &state, const QString &url, AnswerCache *ca
     if (rows < 2000)
         qFatal("a configuração de teste tem %lld linhas", rows);
     qint64 bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const Clock clock;
     for (auto _ : state) {
         const RemoteResult answer = service.getMenu("O", Operator, "FIN");
         bytes += answer.json().size();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["answer_kB"] = double(bytes) / double(state.iterations()) / 1024.0;
-    report(state, seconds, rows, false, database);
+    report(state, clock, rows, false, database);
 }
 
 // The answer cache in place but too small to keep a 2,000-item answer: the default screens of
