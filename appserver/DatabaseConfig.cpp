@@ -13,6 +13,32 @@ QString DatabaseConfig::describe() const
     return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(databaseName);
 }
 
+namespace {
+
+QString quotedOption(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + quoted + u'\'';
+}
+
+} // namespace
+
+QByteArray DatabaseConfig::libpqConnInfo() const
+{
+    QStringList parts{QStringLiteral("host=") + quotedOption(host),
+                      QStringLiteral("port=") + QString::number(port),
+                      QStringLiteral("dbname=") + quotedOption(databaseName)};
+    if (!user.isEmpty())
+        parts.append(QStringLiteral("user=") + quotedOption(user));
+    if (!password.isEmpty())
+        parts.append(QStringLiteral("password=") + quotedOption(password));
+    // The options are already key='value' pairs, quoted the way libpq reads them.
+    if (!connectOptions.isEmpty())
+        parts.append(connectOptions.split(u';'));
+    return parts.join(u' ').toUtf8();
+}
+
 std::optional<DatabaseConfig> parseDatabaseUrl(const QString &url, QString *error)
 {
     auto refuse = [&](const QString &reason) -> std::optional<DatabaseConfig> {
@@ -55,9 +81,7 @@ std::optional<DatabaseConfig> parseDatabaseUrl(const QString &url, QString *erro
         static const QRegularExpression keyPattern(QStringLiteral("^[a-z_]+$"));
         if (!keyPattern.match(key).hasMatch() || value.contains(u';'))
             return refuse(QStringLiteral("opção de conexão inválida \"%1\"").arg(key));
-        QString quoted = value;
-        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-        options.append(key + QStringLiteral("='") + quoted + u'\'');
+        options.append(key + u'=' + quotedOption(value));
     }
     if (!QUrlQuery(parsed).hasQueryItem(QStringLiteral("connect_timeout")))
         options.append(QStringLiteral("connect_timeout=10"));

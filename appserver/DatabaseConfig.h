@@ -21,6 +21,8 @@ struct DatabaseConfig
 
     bool isSqlite() const { return driver == QLatin1String("QSQLITE"); }
     QString describe() const; // for messages: never shows the password
+    // The connection text for libpq; holds the password, so it is kept in memory only.
+    QByteArray libpqConnInfo() const;
 };
 
 inline const QString DefaultDatabaseUrl = QStringLiteral("sqlite:menucfg.db");

@@ -11,7 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 namespace menucfg::server {
@@ -80,11 +80,6 @@ TCell cellOf(const QByteArray &bytes)
     return bytes.isNull() ? TCell() : TCell(bytes);
 }
 
-QList<TFieldType> types(std::initializer_list<TFieldType> list)
-{
-    return QList<TFieldType>(list);
-}
-
 } // namespace
 
 struct DemoLoader::Item
@@ -101,6 +96,16 @@ struct DemoLoader::Item
 };
 
 DemoLoader::DemoLoader(const QString &dataDir) : m_dir(dataDir) {}
+
+int DemoLoader::codeWidth(int siblings)
+{
+    // The editor's rule: two digits while they suffice, one more for each power of ten beyond,
+    // so that the codes of siblings keep one width and their text order is their menu order.
+    int width = 2;
+    for (qint64 limit = 100; siblings >= limit; limit *= 10)
+        ++width;
+    return width;
+}
 
 void DemoLoader::read()
 {
@@ -154,6 +159,9 @@ void DemoLoader::flatten(const QString &file, const QJsonArray &items, const QSt
                          std::vector<Item> &out, std::vector<std::pair<QString, int>> *toolbarSeparators)
 {
     int number = 0;
+    const int width = codeWidth(int(std::count_if(items.begin(), items.end(), [](const QJsonValue &value) {
+        return !value.toObject().contains(QStringLiteral("separator_button"));
+    })));
     for (const QJsonValue &value : items) {
         if (!value.isObject())
             refuse(file, QStringLiteral("item sob \"%1\" não é um objeto").arg(parentCode));
@@ -170,7 +178,7 @@ void DemoLoader::flatten(const QString &file, const QJsonArray &items, const QSt
         ++number;
         Item item;
         item.code = (parentCode.isEmpty() ? QString() : parentCode + u'.') +
-                    QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
+                    QStringLiteral("%1").arg(number, width, 10, QChar(u'0'));
         item.level = level;
         const QString where = QStringLiteral("item %1").arg(item.code);
         if (item.code.size() > 20)
@@ -335,18 +343,12 @@ void DemoLoader::readConfigurations()
 
 bool DemoLoader::databaseHasData(MenuRepository &repo)
 {
-    for (const QString &table : {QStringLiteral("SISTEMA"), QStringLiteral("OPERADOR")}) {
-        QSqlQuery query(repo.database());
-        if (query.exec(QStringLiteral("SELECT 1 FROM %1").arg(table)) && query.next())
-            return true;
-    }
-    return false;
+    return repo.hasRows(QStringLiteral("SISTEMA")) || repo.hasRows(QStringLiteral("OPERADOR"));
 }
 
 DemoSummary DemoLoader::store(MenuRepository &repo) const
 {
-    using T = TFieldType;
-    Transaction transaction(repo.database());
+    Transaction transaction(repo.connection(), TransactionKind::Write);
     for (const QString &table :
          {QStringLiteral("MENUOPER"), QStringLiteral("MENUGRUPOP"), QStringLiteral("OPERGRUPOP"),
           QStringLiteral("OPERADOR"), QStringLiteral("GRUPOPER"), QStringLiteral("MENUPADRAO"),
@@ -357,31 +359,25 @@ DemoSummary DemoLoader::store(MenuRepository &repo) const
     for (const auto &[code, name] : m_systems)
         systems.push_back(TRow{code, name});
     repo.insertRows(QStringLiteral("SISTEMA"), {QStringLiteral("CDSISTEMA"), QStringLiteral("NMSISTEMA")},
-                    types({T::String, T::String}), systems);
+                    systems);
     repo.insertRows(QStringLiteral("MENUPADRAO"),
                     {QStringLiteral("CDIDIOMA"), QStringLiteral("CDSISTEMA"), QStringLiteral("CDMENUITEM"),
                      QStringLiteral("DSCAPTION"), QStringLiteral("DSBPL"), QStringLiteral("NRTIPOMENU"),
                      QStringLiteral("NRATALHO"), QStringLiteral("NRGRUPO"), QStringLiteral("NRNIVEL"),
                      QStringLiteral("FGIMAGEM"), QStringLiteral("NRBUTTONLEFT")},
-                    types({T::String, T::String, T::String, T::String, T::String, T::Integer, T::Integer,
-                           T::Integer, T::Integer, T::Graphic, T::Integer}),
                     m_defaultTable);
     repo.insertRows(QStringLiteral("OPERADOR"), {QStringLiteral("CDOPERADOR"), QStringLiteral("NMOPERADOR")},
-                    types({T::String, T::String}), m_operators);
+                    m_operators);
     repo.insertRows(QStringLiteral("GRUPOPER"), {QStringLiteral("CDGRUPOPER"), QStringLiteral("DSGRUPOPER")},
-                    types({T::String, T::String}), m_groups);
+                    m_groups);
     repo.insertRows(QStringLiteral("OPERGRUPOP"),
-                    {QStringLiteral("CDGRUPOPER"), QStringLiteral("CDOPERADOR")},
-                    types({T::String, T::String}), m_members);
+                    {QStringLiteral("CDGRUPOPER"), QStringLiteral("CDOPERADOR")}, m_members);
     for (OwnerKind kind : {OwnerKind::Operator, OwnerKind::Group}) {
         const ConfigLayout &layout = configLayout(kind);
-        QList<TFieldType> columnTypes;
-        for (const TFieldDef &def : layout.fields)
-            columnTypes.append(def.type);
-        repo.insertRows(layout.table, layout.columns, columnTypes,
+        repo.insertRows(layout.table, layout.columns,
                         kind == OwnerKind::Operator ? m_operatorConfigs : m_groupConfigs);
     }
-    repo.bumpVersion();
+    repo.recordChange(QStringLiteral("*")); // every answer kept by a running server is now stale
     transaction.commit();
     return m_summary;
 }

@@ -46,6 +46,10 @@ public:
     // Replaces every table's contents with the data read, in one transaction.
     DemoSummary store(MenuRepository &repo) const;
 
+    // Digits of the item number in the code of each of that many siblings (as the editor writes
+    // codes when it stores a menu).
+    static int codeWidth(int siblings);
+
 private:
     struct Item;
     void readSystems();

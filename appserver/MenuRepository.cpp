@@ -1,155 +1,139 @@
 #include "MenuRepository.h"
 
-#include "ThreadConnections.h"
+#include "storage/PgChangeListener.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace menucfg::server {
 
 namespace {
 
 // Rows per INSERT statement: one round trip per chunk instead of one per row.
-constexpr int InsertChunkRows = 100;
+constexpr size_t InsertChunkRows = 100;
 
-[[noreturn]] void fail(const QString &action, const QSqlError &error)
+const QString AllScope = QStringLiteral("*");
+
+std::string_view view(const QByteArray &bytes)
 {
-    throw DatabaseError(QStringLiteral("falha no banco de dados ao %1: %2").arg(action, error.text()),
-                        error.type() == QSqlError::ConnectionError);
+    return {bytes.constData(), size_t(bytes.size())};
 }
 
-void exec(QSqlQuery &query, const QString &action)
+QString textAt(const SqlCursor &cursor, int column)
 {
-    if (!query.exec())
-        fail(action, query.lastError());
+    const std::string_view bytes = cursor.text(column);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-QSqlQuery prepare(const QSqlDatabase &db, const QString &sql, const QString &action)
+TCell cellAt(const SqlCursor &cursor, int column, TFieldType type)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(action, query.lastError());
-    return query;
-}
-
-TCell cellFrom(const QVariant &value, TFieldType type)
-{
-    if (value.isNull())
+    if (cursor.isNull(column))
         return std::monostate{};
     switch (type) {
     case TFieldType::String:
-        return value.toString();
+        return textAt(cursor, column);
     case TFieldType::Integer: {
-        const qlonglong number = value.toLongLong();
+        const qint64 number = cursor.integer(column);
         if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
             throw DatabaseError(
                 QStringLiteral("valor %1 armazenado não cabe num inteiro de 32 bits").arg(number));
         return qint32(number);
     }
-    case TFieldType::Graphic:
-        return value.toByteArray();
+    case TFieldType::Graphic: {
+        const std::string_view bytes = cursor.blob(column);
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
     }
     return std::monostate{};
 }
 
-QVariant variantFrom(const TCell &cell, TFieldType type)
+std::string configurationSql(const ConfigLayout &layout)
 {
-    if (const auto *text = std::get_if<QString>(&cell))
-        return *text;
-    if (const auto *number = std::get_if<qint32>(&cell))
-        return int(*number);
-    if (const auto *bytes = std::get_if<QByteArray>(&cell))
-        return *bytes;
-    switch (type) {
-    case TFieldType::String:
-        return QVariant(QMetaType::fromType<QString>());
-    case TFieldType::Integer:
-        return QVariant(QMetaType::fromType<int>());
-    case TFieldType::Graphic:
-        return QVariant(QMetaType::fromType<QByteArray>());
-    }
-    return {};
-}
-
-std::vector<TRow> readRows(QSqlQuery &query, const QList<TFieldType> &types)
-{
-    std::vector<TRow> rows;
-    while (query.next()) {
-        TRow row(size_t(types.size()));
-        for (qsizetype i = 0; i < types.size(); ++i)
-            row[size_t(i)] = cellFrom(query.value(int(i)), types.at(i));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-QList<TFieldType> typesOf(const QList<TFieldDef> &fields)
-{
-    QList<TFieldType> types;
-    for (const TFieldDef &def : fields)
-        types.append(def.type);
-    return types;
-}
-
-const QString &textOf(const TCell &cell)
-{
-    static const QString empty;
-    const auto *text = std::get_if<QString>(&cell);
-    return text ? *text : empty;
-}
-
-// Rows come back from the database mostly in order already; only then is the sort skipped.
-void sortByColumns(std::vector<TRow> &rows, std::initializer_list<int> columns)
-{
-    const auto less = [columns](const TRow &a, const TRow &b) {
-        for (int column : columns) {
-            const int order = QString::compare(textOf(a[size_t(column)]), textOf(b[size_t(column)]));
-            if (order != 0)
-                return order < 0;
-        }
-        return false;
-    };
-    if (!std::is_sorted(rows.begin(), rows.end(), less))
-        std::stable_sort(rows.begin(), rows.end(), less);
+    const QStringList &c = layout.columns;
+    const QStringList selected{c[CfgCodigo], c[CfgCaption],  c[CfgBpl],   c[CfgTipoMenu], c[CfgAtalho],
+                               c[CfgNivel],  c[CfgPosBotao], c[CfgGrupo], c[CfgImagem]};
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5 COLLATE \"C\"")
+        .arg(selected.join(QStringLiteral(", ")), layout.table, c[CfgOwner], c[CfgSistema], c[CfgCodigo])
+        .toStdString();
 }
 
 } // namespace
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+QString configurationScope(OwnerKind kind, const QString &owner, const QString &system)
 {
-    if (!m_db.transaction())
-        fail(QStringLiteral("iniciar a transação"), m_db.lastError());
-    m_open = true;
+    return (kind == OwnerKind::Operator ? QStringLiteral("O\x1f") : QStringLiteral("G\x1f")) + owner +
+           u'\x1f' + system;
 }
 
-Transaction::~Transaction()
+QString defaultMenuScope(const QString &system)
 {
-    if (m_open)
-        m_db.rollback();
+    return QStringLiteral("D\x1f") + system;
 }
 
-void Transaction::commit()
+RowInserter::RowInserter(SqlConnection &db, const QString &table, const QStringList &columns)
+    : m_db(db), m_columns(columns.size())
 {
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        m_open = false;
-        fail(QStringLiteral("confirmar a transação"), error);
+    m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    m_tuple = u'(' + marks.join(QStringLiteral(", ")) + u')';
+    m_bytes.resize(InsertChunkRows * size_t(m_columns));
+    m_values.reserve(InsertChunkRows * size_t(m_columns));
+}
+
+void RowInserter::add(const TRow &row)
+{
+    for (qsizetype c = 0; c < m_columns; ++c) {
+        const TCell &cell = row[size_t(c)];
+        QByteArray &bytes = m_bytes[m_values.size()];
+        if (const auto *text = std::get_if<QString>(&cell)) {
+            bytes = text->toUtf8();
+            m_values.push_back(SqlValue::text(view(bytes)));
+        } else if (const auto *number = std::get_if<qint32>(&cell)) {
+            m_values.push_back(SqlValue::integer(*number));
+        } else if (const auto *blob = std::get_if<QByteArray>(&cell)) {
+            bytes = *blob;
+            m_values.push_back(SqlValue::blob(view(bytes)));
+        } else {
+            m_values.push_back(SqlValue::null());
+        }
     }
-    m_open = false;
+    if (++m_rows == InsertChunkRows)
+        flush();
 }
 
-MenuRepository::MenuRepository(QSqlDatabase db) : m_db(std::move(db)) {}
+void RowInserter::flush()
+{
+    if (m_rows == 0)
+        return;
+    QStringList tuples;
+    if (m_rows == InsertChunkRows && !m_fullChunkSql.empty()) {
+        m_db.run(m_fullChunkSql, m_values);
+    } else {
+        tuples.fill(m_tuple, qsizetype(m_rows));
+        const std::string sql = QString(m_head + tuples.join(QStringLiteral(", "))).toStdString();
+        m_db.run(sql, m_values);
+        if (m_rows == InsertChunkRows)
+            m_fullChunkSql = sql;
+    }
+    m_values.clear();
+    m_rows = 0;
+}
+
+void RowInserter::finish()
+{
+    flush();
+}
+
+MenuRepository::MenuRepository(SqlConnection &db) : m_db(db) {}
+
+std::unique_ptr<SqlCursor> MenuRepository::run(const QString &sql, std::initializer_list<SqlValue> params)
+{
+    return m_db.run(sql.toStdString(), std::span<const SqlValue>(params.begin(), params.size()));
+}
 
 void MenuRepository::execute(const QString &sql)
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(sql))
-        fail(QStringLiteral("executar \"%1\"").arg(sql.left(60)), query.lastError());
+    m_db.execute(sql.toStdString());
 }
 
 void MenuRepository::createSchema()
@@ -186,8 +170,12 @@ void MenuRepository::createSchema()
         QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGVERSAO (NRVERSAO INTEGER NOT NULL)"),
         QStringLiteral("INSERT INTO CONFIGVERSAO (NRVERSAO) SELECT 0 WHERE NOT EXISTS "
                        "(SELECT 1 FROM CONFIGVERSAO)"),
+        // The counter value of the last change of each scope (a configuration, a default menu).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS VERSAOCONFIG (CDESCOPO VARCHAR(40) NOT NULL PRIMARY KEY, "
+                       "NRVERSAO INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS VERSAOCONFIG_VERSAO ON VERSAOCONFIG (NRVERSAO)"),
     };
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, TransactionKind::Write);
     for (const QString &statement : statements)
         execute(statement);
     transaction.commit();
@@ -195,193 +183,165 @@ void MenuRepository::createSchema()
 
 qint64 MenuRepository::version()
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT NRVERSAO FROM CONFIGVERSAO")))
-        fail(QStringLiteral("ler a versão das configurações"), query.lastError());
-    return query.next() ? query.value(0).toLongLong() : 0;
+    static const std::string sql = "SELECT NRVERSAO FROM CONFIGVERSAO";
+    const auto cursor = m_db.run(sql);
+    return cursor->next() ? cursor->integer(0) : 0;
 }
 
-void MenuRepository::bumpVersion()
+DataChanges MenuRepository::changesSince(qint64 version)
 {
-    execute(QStringLiteral("UPDATE CONFIGVERSAO SET NRVERSAO = NRVERSAO + 1"));
+    static const std::string sql = "SELECT CDESCOPO FROM VERSAOCONFIG WHERE NRVERSAO > ?";
+    const SqlValue since = SqlValue::integer(version);
+    const auto cursor = m_db.run(sql, {&since, 1});
+    DataChanges changes;
+    while (cursor->next()) {
+        const QString scope = textAt(*cursor, 0);
+        if (scope == AllScope)
+            changes.all = true;
+        changes.scopes.append(scope);
+    }
+    return changes;
 }
 
-std::vector<TRow> MenuRepository::defaultMenu(const QString &language, const QString &system)
+void MenuRepository::recordChange(const QString &scope)
 {
-    QSqlQuery query =
-        prepare(m_db,
-                QStringLiteral("SELECT CDMENUITEM, DSCAPTION, DSBPL, NRTIPOMENU, NRATALHO, NRGRUPO, "
-                               "NRNIVEL, FGIMAGEM, NRBUTTONLEFT FROM MENUPADRAO "
-                               "WHERE CDIDIOMA = ? AND CDSISTEMA = ?"),
-                QStringLiteral("ler o menu padrão"));
-    query.addBindValue(language);
-    query.addBindValue(system);
-    exec(query, QStringLiteral("ler o menu padrão de %1").arg(system));
-    std::vector<TRow> rows = readRows(query, typesOf(menuDataSetFields()));
-    sortByColumns(rows, {ColCodigo});
-    return rows;
+    // The update holds the counter's row until the transaction ends: changes get their numbers
+    // in the order in which they commit.
+    static const std::string bump = "UPDATE CONFIGVERSAO SET NRVERSAO = NRVERSAO + 1 RETURNING NRVERSAO";
+    static const std::string note = "INSERT INTO VERSAOCONFIG (CDESCOPO, NRVERSAO) VALUES (?, ?) "
+                                    "ON CONFLICT (CDESCOPO) DO UPDATE SET NRVERSAO = excluded.NRVERSAO";
+    qint64 version = 0;
+    {
+        const auto cursor = m_db.run(bump);
+        if (!cursor->next())
+            throw DatabaseError(QStringLiteral("falha no banco de dados: falta o contador de versões"));
+        version = cursor->integer(0);
+    }
+    const QByteArray key = scope.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(key)), SqlValue::integer(version)};
+    m_db.run(note, values);
+    // Servers sharing a PostgreSQL database hear of it when the transaction commits.
+    if (m_db.isPostgres())
+        m_db.execute(std::string("NOTIFY ") + PgChangeListener::Channel);
 }
 
-std::vector<TRow> MenuRepository::defaultScreens(const QString &language, const QString &system)
+std::unique_ptr<SqlCursor> MenuRepository::defaultMenu(const QString &language, const QString &system)
 {
-    QSqlQuery query = prepare(m_db,
-                              QStringLiteral("SELECT CDMENUITEM, DSCAPTION, DSBPL FROM MENUPADRAO "
-                                             "WHERE CDIDIOMA = ? AND CDSISTEMA = ?"),
-                              QStringLiteral("ler o menu padrão"));
-    query.addBindValue(language);
-    query.addBindValue(system);
-    exec(query, QStringLiteral("ler o menu padrão de %1").arg(system));
-    std::vector<TRow> rows = readRows(query, {TFieldType::String, TFieldType::String, TFieldType::String});
-    sortByColumns(rows, {ColCodigo});
-    return rows;
+    static const std::string sql = "SELECT CDMENUITEM, DSCAPTION, DSBPL, NRTIPOMENU, NRATALHO, NRGRUPO, "
+                                   "NRNIVEL, FGIMAGEM, NRBUTTONLEFT FROM MENUPADRAO "
+                                   "WHERE CDIDIOMA = ? AND CDSISTEMA = ? ORDER BY CDMENUITEM COLLATE \"C\"";
+    const QByteArray a = language.toUtf8(), b = system.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(a)), SqlValue::text(view(b))};
+    return m_db.run(sql, values);
 }
 
-std::vector<TRow> MenuRepository::configuration(const ConfigLayout &layout, const QString &owner,
-                                                const QString &system)
+std::unique_ptr<SqlCursor> MenuRepository::defaultScreens(const QString &language, const QString &system)
 {
-    QSqlQuery query = prepare(m_db,
-                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                  .arg(layout.columns.join(QStringLiteral(", ")), layout.table,
-                                       layout.columns[CfgOwner], layout.columns[CfgSistema]),
-                              QStringLiteral("ler a configuração de menu"));
-    query.addBindValue(owner);
-    query.addBindValue(system);
-    exec(query, QStringLiteral("ler a configuração de menu"));
-    std::vector<TRow> rows = readRows(query, typesOf(layout.fields));
-    sortByColumns(rows, {CfgCodigo});
-    return rows;
+    static const std::string sql = "SELECT CDMENUITEM, DSCAPTION, DSBPL FROM MENUPADRAO "
+                                   "WHERE CDIDIOMA = ? AND CDSISTEMA = ? ORDER BY CDMENUITEM COLLATE \"C\"";
+    const QByteArray a = language.toUtf8(), b = system.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(a)), SqlValue::text(view(b))};
+    return m_db.run(sql, values);
+}
+
+std::unique_ptr<SqlCursor> MenuRepository::configuration(const ConfigLayout &layout, const QString &owner,
+                                                         const QString &system)
+{
+    static const std::string operatorSql = configurationSql(configLayout(OwnerKind::Operator));
+    static const std::string groupSql = configurationSql(configLayout(OwnerKind::Group));
+    const QByteArray a = owner.toUtf8(), b = system.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(a)), SqlValue::text(view(b))};
+    return m_db.run(layout.kind == OwnerKind::Operator ? operatorSql : groupSql, values);
 }
 
 std::vector<SystemEntry> MenuRepository::systemsWithMenu(const QString &language)
 {
-    QSqlQuery query = prepare(m_db,
-                              QStringLiteral("SELECT S.CDSISTEMA, S.NMSISTEMA FROM SISTEMA S WHERE EXISTS "
-                                             "(SELECT 1 FROM MENUPADRAO M WHERE M.CDIDIOMA = ? "
-                                             "AND M.CDSISTEMA = S.CDSISTEMA)"),
-                              QStringLiteral("ler os sistemas"));
-    query.addBindValue(language);
-    exec(query, QStringLiteral("ler os sistemas"));
+    const QByteArray a = language.toUtf8();
+    const auto cursor =
+        run(QStringLiteral("SELECT S.CDSISTEMA, S.NMSISTEMA FROM SISTEMA S WHERE EXISTS "
+                           "(SELECT 1 FROM MENUPADRAO M WHERE M.CDIDIOMA = ? "
+                           "AND M.CDSISTEMA = S.CDSISTEMA) ORDER BY S.CDSISTEMA COLLATE \"C\""),
+            {SqlValue::text(view(a))});
     std::vector<SystemEntry> systems;
-    while (query.next())
-        systems.push_back({query.value(0).toString(), query.value(1).toString()});
-    std::sort(systems.begin(), systems.end(),
-              [](const SystemEntry &a, const SystemEntry &b) { return a.code < b.code; });
+    while (cursor->next())
+        systems.push_back({textAt(*cursor, 0), textAt(*cursor, 1)});
     return systems;
 }
 
 bool MenuRepository::systemExists(const QString &system)
 {
-    QSqlQuery query = prepare(m_db, QStringLiteral("SELECT 1 FROM SISTEMA WHERE CDSISTEMA = ?"),
-                              QStringLiteral("ler os sistemas"));
-    query.addBindValue(system);
-    exec(query, QStringLiteral("ler os sistemas"));
-    return query.next();
+    const QByteArray a = system.toUtf8();
+    return run(QStringLiteral("SELECT 1 FROM SISTEMA WHERE CDSISTEMA = ?"), {SqlValue::text(view(a))})
+        ->next();
 }
 
 bool MenuRepository::ownerExists(const ConfigLayout &layout, const QString &owner)
 {
-    QSqlQuery query =
-        prepare(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(layout.ownerTable, layout.ownerKey),
-                QStringLiteral("procurar o %1").arg(layout.ownerDescription));
-    query.addBindValue(owner);
-    exec(query, QStringLiteral("procurar o %1").arg(layout.ownerDescription));
-    return query.next();
+    const QByteArray a = owner.toUtf8();
+    return run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(layout.ownerTable, layout.ownerKey),
+               {SqlValue::text(view(a))})
+        ->next();
+}
+
+bool MenuRepository::hasRows(const QString &table)
+{
+    return run(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), {})->next();
 }
 
 bool MenuRepository::lockOwner(const ConfigLayout &layout, const QString &owner)
 {
     // An update that changes nothing takes the row lock on PostgreSQL and the write lock on
     // SQLite, with the same statement on both.
-    QSqlQuery query = prepare(m_db,
-                              QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ?")
-                                  .arg(layout.ownerTable, layout.ownerName, layout.ownerKey),
-                              QStringLiteral("reservar o %1").arg(layout.ownerDescription));
-    query.addBindValue(owner);
-    exec(query, QStringLiteral("reservar o %1").arg(layout.ownerDescription));
-    return query.numRowsAffected() > 0;
+    const QByteArray a = owner.toUtf8();
+    run(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ?")
+            .arg(layout.ownerTable, layout.ownerName, layout.ownerKey),
+        {SqlValue::text(view(a))});
+    return m_db.changes() > 0;
 }
 
-void MenuRepository::replaceConfiguration(const ConfigLayout &layout, const QString &owner,
-                                          const QString &system, const std::vector<TRow> &rows)
+void MenuRepository::deleteConfiguration(const ConfigLayout &layout, const QString &owner,
+                                         const QString &system)
 {
-    QSqlQuery remove = prepare(m_db,
-                               QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
-                                   .arg(layout.table, layout.columns[CfgOwner], layout.columns[CfgSistema]),
-                               QStringLiteral("apagar a configuração anterior"));
-    remove.addBindValue(owner);
-    remove.addBindValue(system);
-    exec(remove, QStringLiteral("apagar a configuração anterior"));
-    insertRows(layout.table, layout.columns, typesOf(layout.fields), rows);
+    const QByteArray a = owner.toUtf8(), b = system.toUtf8();
+    run(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+            .arg(layout.table, layout.columns[CfgOwner], layout.columns[CfgSistema]),
+        {SqlValue::text(view(a)), SqlValue::text(view(b))});
 }
 
 std::vector<TRow> MenuRepository::groupScreens(const QString &group)
 {
     const ConfigLayout &layout = configLayout(OwnerKind::Group);
     const QStringList columns = layout.columns.mid(0, CfgImagem);
-    QSqlQuery query =
-        prepare(m_db,
-                QStringLiteral("SELECT %1 FROM MENUGRUPOP WHERE CDGRUPOPER = ? AND CDSISTGRUP <> ? "
-                               "AND DSBPLGRUP IS NOT NULL AND DSBPLGRUP <> '' AND NRTPMENUGRUP >= 0")
-                    .arg(columns.join(QStringLiteral(", "))),
-                QStringLiteral("ler os menus do grupo"));
-    query.addBindValue(group);
-    query.addBindValue(CompositeProduct);
-    exec(query, QStringLiteral("ler os menus do grupo"));
-    std::vector<TRow> rows = readRows(query, typesOf(layout.fields.mid(0, CfgImagem)));
-    sortByColumns(rows, {CfgSistema, CfgCodigo});
+    const QByteArray a = group.toUtf8(), b = CompositeProduct.toUtf8();
+    const auto cursor =
+        run(QStringLiteral("SELECT %1 FROM MENUGRUPOP WHERE CDGRUPOPER = ? AND CDSISTGRUP <> ? "
+                           "AND DSBPLGRUP IS NOT NULL AND DSBPLGRUP <> '' AND NRTPMENUGRUP >= 0 "
+                           "ORDER BY CDSISTGRUP COLLATE \"C\", CDMENUITGRUP COLLATE \"C\"")
+                .arg(columns.join(QStringLiteral(", "))),
+            {SqlValue::text(view(a)), SqlValue::text(view(b))});
+    std::vector<TRow> rows;
+    while (cursor->next()) {
+        TRow row(static_cast<size_t>(CfgImagem));
+        for (int c = 0; c < CfgImagem; ++c)
+            row[size_t(c)] = cellAt(*cursor, c, layout.fields.at(c).type);
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
-std::vector<TRow> MenuRepository::runQuery(const AllowedQuery &allowed, const QList<QueryParam> &params)
+std::unique_ptr<SqlCursor> MenuRepository::runQuery(const AllowedQuery &query,
+                                                    const std::vector<SqlValue> &params)
 {
-    QSqlQuery query = prepare(m_db, allowed.sql, QStringLiteral("preparar a consulta"));
-    for (const QueryParam &param : params) {
-        QVariant value = param.value;
-        if (param.type == QueryParam::Type::Null)
-            value = QVariant(QMetaType::fromType<QString>());
-        query.bindValue(u':' + param.name, value);
-    }
-    exec(query, QStringLiteral("executar a consulta"));
-    return readRows(query, typesOf(allowed.resultFields));
+    return m_db.run(view(query.positionalSql), params);
 }
 
 void MenuRepository::insertRows(const QString &table, const QStringList &columns,
-                                const QList<TFieldType> &types, const std::vector<TRow> &rows)
+                                const std::vector<TRow> &rows)
 {
-    const QString action = QStringLiteral("gravar em %1").arg(table);
-    const QString head =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), columns.size());
-    const QString tuple = u'(' + marks.join(QStringLiteral(", ")) + u')';
-
-    auto statementFor = [&](qsizetype count) {
-        QStringList tuples;
-        tuples.fill(tuple, count);
-        return prepare(m_db, head + tuples.join(QStringLiteral(", ")), action);
-    };
-
-    std::optional<QSqlQuery> full;
-    for (size_t start = 0; start < rows.size(); start += InsertChunkRows) {
-        const size_t count = std::min<size_t>(InsertChunkRows, rows.size() - start);
-        std::optional<QSqlQuery> partial;
-        QSqlQuery *query = nullptr;
-        if (count == InsertChunkRows) {
-            if (!full)
-                full.emplace(statementFor(InsertChunkRows));
-            query = &*full;
-        } else {
-            partial.emplace(statementFor(qsizetype(count)));
-            query = &*partial;
-        }
-        for (size_t r = start; r < start + count; ++r) {
-            const TRow &row = rows[r];
-            for (qsizetype c = 0; c < types.size(); ++c)
-                query->addBindValue(variantFrom(row[size_t(c)], types.at(c)));
-        }
-        exec(*query, action);
-    }
+    RowInserter inserter(m_db, table, columns);
+    for (const TRow &row : rows)
+        inserter.add(row);
+    inserter.finish();
 }
 
 } // namespace menucfg::server

@@ -1,32 +1,16 @@
 #pragma once
 
+#include "AnswerCache.h"
 #include "MenuLayouts.h"
-#include "ParamText.h"
 #include "QueryCatalog.h"
 #include "TDataPacket.h"
+#include "storage/SqlConnection.h"
 
-#include <QPair>
-#include <QSqlDatabase>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace menucfg::server {
-
-// One transaction on a connection: rolled back unless committed.
-class Transaction
-{
-public:
-    explicit Transaction(QSqlDatabase db);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    void commit();
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
 
 struct SystemEntry
 {
@@ -34,57 +18,83 @@ struct SystemEntry
     QString name;
 };
 
-// Every SQL statement of the server. The same statements run on SQLite and PostgreSQL; texts
-// are compared and ordered in the program, so that the database's collation does not matter.
-// Failures raise DatabaseError.
+// What a store changes, named so that a cache can drop just the answers built from it.
+QString configurationScope(OwnerKind kind, const QString &owner, const QString &system);
+QString defaultMenuScope(const QString &system);
+
+// Rows in the order of the columns of one table, written a chunk of rows per statement (one round
+// trip per chunk instead of one per row); only one chunk is held at a time.
+class RowInserter
+{
+public:
+    RowInserter(SqlConnection &db, const QString &table, const QStringList &columns);
+
+    void add(const TRow &row);
+    void finish(); // writes the rows still held
+
+private:
+    void flush();
+
+    SqlConnection &m_db;
+    QString m_head;
+    QString m_tuple;
+    qsizetype m_columns;
+    std::string m_fullChunkSql;
+    std::vector<QByteArray> m_bytes; // what the values of the chunk point into
+    std::vector<SqlValue> m_values;
+    size_t m_rows = 0;
+};
+
+// Every SQL statement of the server. The same statements run on SQLite and PostgreSQL; texts are
+// ordered by their code points (collation "C") on both. Failures raise DatabaseError.
 class MenuRepository
 {
 public:
-    explicit MenuRepository(QSqlDatabase db);
+    explicit MenuRepository(SqlConnection &db);
+
+    SqlConnection &connection() { return m_db; }
 
     void createSchema();
 
-    // A number that every store changes; answers built from the same number are the same.
+    // A counter that every store raises; with the scope of each change, so that a cache can tell
+    // what changed since the counter it last saw.
     qint64 version();
-    void bumpVersion();
+    DataChanges changesSince(qint64 version);
+    void recordChange(const QString &scope);
 
-    // The default menu of a system in one language (POR, ESP, ING), in the menu dataset layout,
+    // The default menu of a system in one language (POR, ESP, ING) in the menu dataset layout,
     // ordered by item code.
-    std::vector<TRow> defaultMenu(const QString &language, const QString &system);
-
-    // The same rows with only their first three columns (item code, caption, screen code).
-    std::vector<TRow> defaultScreens(const QString &language, const QString &system);
-
-    // A stored configuration in the layout of the editor's dataset, ordered by item code.
-    std::vector<TRow> configuration(const ConfigLayout &layout, const QString &owner, const QString &system);
+    std::unique_ptr<SqlCursor> defaultMenu(const QString &language, const QString &system);
+    // Item code, caption and screen code of the same rows.
+    std::unique_ptr<SqlCursor> defaultScreens(const QString &language, const QString &system);
+    // A stored configuration, ordered by item code: item code, caption, screen code, kind,
+    // shortcut, level, toolbar position, group, image.
+    std::unique_ptr<SqlCursor> configuration(const ConfigLayout &layout, const QString &owner,
+                                             const QString &system);
 
     std::vector<SystemEntry> systemsWithMenu(const QString &language);
     bool systemExists(const QString &system);
     bool ownerExists(const ConfigLayout &layout, const QString &owner);
+    bool hasRows(const QString &table);
 
     // Locks the owner's row until the transaction ends, so that two stores of the same owner
     // follow each other; false when there is no such owner.
     bool lockOwner(const ConfigLayout &layout, const QString &owner);
-
-    // Deletes the configuration and inserts the given rows (in the layout of the editor's dataset).
-    void replaceConfiguration(const ConfigLayout &layout, const QString &owner, const QString &system,
-                              const std::vector<TRow> &rows);
+    void deleteConfiguration(const ConfigLayout &layout, const QString &owner, const QString &system);
 
     // The enabled items with a screen code of all configurations of a group, except those of the
     // composite product: columns 0 to 9 of the group layout, ordered by system and item code.
     std::vector<TRow> groupScreens(const QString &group);
 
-    std::vector<TRow> runQuery(const AllowedQuery &query, const QList<QueryParam> &params);
+    std::unique_ptr<SqlCursor> runQuery(const AllowedQuery &query, const std::vector<SqlValue> &params);
 
-    // Bulk insert of rows given in the order of the columns.
-    void insertRows(const QString &table, const QStringList &columns, const QList<TFieldType> &types,
-                    const std::vector<TRow> &rows);
+    void insertRows(const QString &table, const QStringList &columns, const std::vector<TRow> &rows);
     void execute(const QString &sql);
 
-    QSqlDatabase database() const { return m_db; }
-
 private:
-    QSqlDatabase m_db;
+    std::unique_ptr<SqlCursor> run(const QString &sql, std::initializer_list<SqlValue> params);
+
+    SqlConnection &m_db;
 };
 
 } // namespace menucfg::server

@@ -3,10 +3,12 @@
 #include "MenuRepository.h"
 #include "ParamText.h"
 #include "TDataPacket.h"
+#include "TPacketDecoding.h"
+#include "storage/MenuPackets.h"
+#include "storage/PacketRowReader.h"
 
-#include <QHash>
+#include <QJsonArray>
 #include <QSet>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace menucfg::server {
@@ -15,6 +17,10 @@ namespace {
 
 const QString ProtectedPrefixEsp = QStringLiteral("ESP_");
 const QString ProtectedPrefixIng = QStringLiteral("ING_");
+
+// A parameter of the system's queries is a code or a flag; none is longer.
+constexpr int MaxQueryParamCharacters = 80;
+constexpr int SystemCodeCharacters = 10;
 
 const QString &textOf(const TCell &cell)
 {
@@ -26,11 +32,6 @@ const QString &textOf(const TCell &cell)
 bool isText(const TCell &cell)
 {
     return std::holds_alternative<QString>(cell);
-}
-
-RemoteResult packetOf(const QList<TFieldDef> &fields, const std::vector<TRow> &rows)
-{
-    return RemoteResult::packet(encodeDataPacketBytes(fields, rows));
 }
 
 RemoteResult menuNotFound(const QString &system)
@@ -75,42 +76,109 @@ QString checkLayout(const QList<TFieldDef> &fields, const ConfigLayout &layout)
     return {};
 }
 
-// Checks every row before anything is written; returns the reason of the first refusal.
-QString checkRows(const std::vector<TRow> &rows, const ConfigLayout &layout, const QString &code,
-                  const QString &system)
+// One row of a configuration, checked before it is written; the reason of a refusal.
+QString checkRow(const TRow &row, qsizetype index, const ConfigLayout &layout, const QString &code,
+                 const QString &system, QSet<QString> &codes)
 {
-    QSet<QString> codes;
-    codes.reserve(qsizetype(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const TRow &row = rows[r];
-        const QString where = QStringLiteral("linha %1 do pacote: ").arg(r + 1);
-        if (!isText(row[CfgOwner]) || textOf(row[CfgOwner]) != code)
-            return where +
-                   QStringLiteral("%1 \"%2\" difere do %3 \"%4\"")
-                       .arg(layout.columns[CfgOwner], textOf(row[CfgOwner]), layout.ownerDescription, code);
-        if (!isText(row[CfgSistema]) || textOf(row[CfgSistema]) != system)
-            return where + QStringLiteral("%1 \"%2\" difere do sistema \"%3\"")
-                               .arg(layout.columns[CfgSistema], textOf(row[CfgSistema]), system);
-        const QString item = textOf(row[CfgCodigo]);
-        if (item.isEmpty())
-            return where + QStringLiteral("%1 vazio").arg(layout.columns[CfgCodigo]);
-        if (codes.contains(item))
-            return where + QStringLiteral("código de item \"%1\" repetido").arg(item);
-        codes.insert(item);
-        for (int column : {CfgCodigo, CfgCaption, CfgBpl}) {
-            const qsizetype length = characterCount(textOf(row[size_t(column)]));
-            const int capacity = configColumnCapacity(layout, column);
-            if (length > capacity)
-                return where + QStringLiteral("%1 tem %2 caracteres; o máximo é %3")
-                                   .arg(layout.columns[column])
-                                   .arg(length)
-                                   .arg(capacity);
-        }
+    const QString where = QStringLiteral("linha %1 do pacote: ").arg(index + 1);
+    // Lengths first: the packet declares its own sizes, and a message quotes these texts.
+    for (int column : {CfgOwner, CfgSistema, CfgCodigo, CfgCaption, CfgBpl}) {
+        const QString fault = textFault(textOf(row[size_t(column)]), configColumnCapacity(layout, column),
+                                        layout.columns[column]);
+        if (!fault.isEmpty())
+            return where + fault;
     }
+    if (!isText(row[CfgOwner]) || textOf(row[CfgOwner]) != code)
+        return where +
+               QStringLiteral("%1 \"%2\" difere do %3 \"%4\"")
+                   .arg(layout.columns[CfgOwner], textOf(row[CfgOwner]), layout.ownerDescription, code);
+    if (!isText(row[CfgSistema]) || textOf(row[CfgSistema]) != system)
+        return where + QStringLiteral("%1 \"%2\" difere do sistema \"%3\"")
+                           .arg(layout.columns[CfgSistema], textOf(row[CfgSistema]), system);
+    const QString item = textOf(row[CfgCodigo]);
+    if (item.isEmpty())
+        return where + QStringLiteral("%1 vazio").arg(layout.columns[CfgCodigo]);
+    if (codes.contains(item))
+        return where + QStringLiteral("código de item \"%1\" repetido").arg(item);
+    codes.insert(item);
     return {};
 }
 
+TJsonScalar scalarOf(const QJsonValue &value)
+{
+    TJsonScalar scalar;
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        scalar.kind = TJsonScalar::Bool;
+        break;
+    case QJsonValue::Double:
+        scalar.kind = TJsonScalar::Number;
+        scalar.number = value.toDouble();
+        break;
+    case QJsonValue::String:
+        scalar.kind = TJsonScalar::String;
+        scalar.text = value.toString();
+        break;
+    case QJsonValue::Array:
+        scalar.kind = TJsonScalar::Array;
+        break;
+    case QJsonValue::Object:
+        scalar.kind = TJsonScalar::Object;
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return scalar;
+}
+
+// A little more than the last answer of the kind: most answers then fit without growing.
+qsizetype expectedBytes(const std::atomic<qsizetype> &lastBytes)
+{
+    const qsizetype last = lastBytes.load(std::memory_order_relaxed);
+    return last + last / 16 + 1024;
+}
+
+// Holds one of the few places for large stores while it lives.
+class LargeStoreSlot
+{
+public:
+    explicit LargeStoreSlot(std::counting_semaphore<MenuService::LargeStoresAtOnce> &places)
+        : m_places(places)
+    {
+        m_places.acquire();
+    }
+    ~LargeStoreSlot() { m_places.release(); }
+    LargeStoreSlot(const LargeStoreSlot &) = delete;
+    LargeStoreSlot &operator=(const LargeStoreSlot &) = delete;
+
+private:
+    std::counting_semaphore<MenuService::LargeStoresAtOnce> &m_places;
+};
+
 } // namespace
+
+QString textFault(const QString &text, int maxCharacters, const QString &what)
+{
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++characters) {
+        const QChar c = text.at(i);
+        if (c.unicode() == 0)
+            return QStringLiteral("%1 contém o caractere nulo (U+0000)").arg(what);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("%1 contém um substituto UTF-16 isolado (texto inválido)").arg(what);
+    }
+    if (characters > maxCharacters)
+        return QStringLiteral("%1 tem %2 caracteres; o máximo é %3")
+            .arg(what)
+            .arg(characters)
+            .arg(maxCharacters);
+    return {};
+}
 
 LanguageSystem splitLanguage(const QString &systemCode)
 {
@@ -124,6 +192,9 @@ LanguageSystem splitLanguage(const QString &systemCode)
 MenuService::MenuService(ThreadConnections &connections, AnswerCache *cache)
     : m_connections(connections), m_cache(cache)
 {
+    if (m_cache && !connections.config().isSqlite())
+        m_listener =
+            std::make_unique<PgChangeListener>(connections.config(), [cache] { cache->expireCheck(); });
 }
 
 template <typename Work> RemoteResult MenuService::withDatabase(Work &&work)
@@ -132,18 +203,8 @@ template <typename Work> RemoteResult MenuService::withDatabase(Work &&work)
         MenuRepository repo(m_connections.current());
         return work(repo);
     } catch (const DatabaseError &error) {
-        bool lost = error.connectionLost();
-        if (!lost) {
-            // A statement can fail because the server went away under an open connection; a
-            // fresh connection for the next request is then the only way back.
-            try {
-                QSqlQuery probe(m_connections.current());
-                lost = !probe.exec(QStringLiteral("SELECT 1"));
-            } catch (const DatabaseError &) {
-                lost = true;
-            }
-        }
-        if (lost)
+        // A connection that the database dropped is of no more use: the next request opens one.
+        if (error.connectionLost())
             m_connections.discardCurrent();
         qWarning("menucfg-server: %s", error.what());
         return errorText(error.message());
@@ -152,23 +213,66 @@ template <typename Work> RemoteResult MenuService::withDatabase(Work &&work)
     }
 }
 
-template <typename Build> RemoteResult MenuService::cached(const QString &key, Build &&build)
+void MenuService::synchronizeCache(MenuRepository &repo)
 {
+    const qint64 known = m_cache->knownVersion();
+    const qint64 version = repo.version();
+    DataChanges changes;
+    if (version != known)
+        changes = known >= 0 && version > known ? repo.changesSince(known) : DataChanges{true, {}};
+    m_defaults.apply(m_cache->synchronize(known, version, changes));
+}
+
+void MenuService::checkCacheIfDue()
+{
+    try {
+        const bool due = m_cache->beginCheck();
+        SqlConnection &db = m_connections.current();
+        if (!db.othersChanged() && !due)
+            return;
+        MenuRepository repo(db);
+        synchronizeCache(repo);
+    } catch (const DatabaseError &error) {
+        // The answers kept stay until the database answers again; a miss reports the fault.
+        m_cache->abandonCheck();
+        if (error.connectionLost())
+            m_connections.discardCurrent();
+    }
+}
+
+template <typename Build>
+RemoteResult MenuService::cached(const QString &key, const QStringList &scopes, Build &&build)
+{
+    if (m_cache) {
+        checkCacheIfDue();
+        if (std::optional<RemoteResult> hit = m_cache->find(key))
+            return *hit;
+    }
     return withDatabase([&](MenuRepository &repo) {
-        if (m_cache) {
-            if (std::optional<RemoteResult> hit = m_cache->find(key, repo.version()))
-                return *hit;
-        }
-        // The version and the data come from one snapshot, so that an answer is never kept
-        // under a version that it does not belong to.
-        Transaction snapshot(repo.database());
-        const qint64 version = m_cache ? repo.version() : 0;
-        RemoteResult answer = build(repo);
+        // The counter and the data come from one snapshot, so that an answer is never kept
+        // under a counter that it does not belong to.
+        Transaction snapshot(repo.connection(), TransactionKind::Snapshot);
+        const qint64 version = m_cache ? repo.version() : -1;
+        RemoteResult answer = build(repo, version);
         snapshot.commit();
         if (m_cache)
-            m_cache->store(key, version, answer);
+            m_cache->store(key, scopes, version, answer);
         return answer;
     });
+}
+
+bool MenuService::databaseReachable(QString *error)
+{
+    try {
+        MenuRepository(m_connections.current()).version();
+        return true;
+    } catch (const DatabaseError &fault) {
+        if (fault.connectionLost())
+            m_connections.discardCurrent();
+        if (error)
+            *error = fault.message();
+        return false;
+    }
 }
 
 RemoteResult MenuService::getSistemasMenu(const QString &prefix)
@@ -178,10 +282,14 @@ RemoteResult MenuService::getSistemasMenu(const QString &prefix)
         language = QStringLiteral("POR");
     else if (prefix == ProtectedPrefixEsp || prefix == ProtectedPrefixIng)
         language = prefix.left(3);
+    else if (const QString fault = textFault(prefix, 4, QStringLiteral("prefixo de idioma"));
+             !fault.isEmpty())
+        return errorText(fault);
     else
         return errorText(QStringLiteral("prefixo de idioma desconhecido: \"%1\"").arg(prefix));
 
-    return cached(QStringLiteral("GetSistemasMenu\x1f") + prefix, [&](MenuRepository &repo) {
+    // Only loading the demo data changes the systems and their default menus.
+    return cached(QStringLiteral("GetSistemasMenu\x1f") + prefix, {}, [&](MenuRepository &repo, qint64) {
         QStringList lines;
         for (const SystemEntry &entry : repo.systemsWithMenu(language))
             lines.append(entry.code + u'=' + entry.name);
@@ -191,120 +299,197 @@ RemoteResult MenuService::getSistemasMenu(const QString &prefix)
 
 RemoteResult MenuService::getMenu(const QString &kind, const QString &code, const QString &system)
 {
+    const LanguageSystem target = splitLanguage(system);
+    if (const QString fault =
+            textFault(target.system, SystemCodeCharacters, QStringLiteral("código do sistema"));
+        !fault.isEmpty())
+        return errorText(fault);
     if (kind.isEmpty()) {
-        return cached(QStringLiteral("GetMenu\x1f\x1f\x1f") + system,
-                      [&](MenuRepository &repo) { return buildDefaultMenu(repo, system); });
+        return cached(QStringLiteral("GetMenu\x1f\x1f\x1f") + system, {defaultMenuScope(target.system)},
+                      [&](MenuRepository &repo, qint64) {
+                          qsizetype rows = 0;
+                          const auto cursor = repo.defaultMenu(target.language, target.system);
+                          QByteArray packet =
+                              defaultMenuPacket(*cursor, &rows, expectedBytes(m_defaultMenuBytes));
+                          m_defaultMenuBytes.store(packet.size(), std::memory_order_relaxed);
+                          return rows == 0 ? menuNotFound(system) : RemoteResult::packet(std::move(packet));
+                      });
     }
     const std::optional<OwnerKind> owner = ownerKindOf(kind);
     if (!owner)
-        return errorText(
-            QStringLiteral("tipo de configuração inválido \"%1\": use \"\", \"O\" ou \"G\"").arg(kind));
+        return errorText(QStringLiteral("tipo de configuração inválido \"%1\": use \"\", \"O\" ou \"G\"")
+                             .arg(kind.left(10)));
     const ConfigLayout &layout = configLayout(*owner);
+    if (const QString fault = textFault(code, configColumnCapacity(layout, CfgOwner),
+                                        QStringLiteral("código do %1").arg(layout.ownerDescription));
+        !fault.isEmpty()) {
+        // No such configuration can exist; a system without a default menu still says so first,
+        // as for any code. The code itself reaches neither the cache nor the database.
+        return withDatabase([&](MenuRepository &repo) {
+            return repo.defaultScreens(target.language, target.system)->next() ? errorText(fault)
+                                                                               : menuNotFound(system);
+        });
+    }
     return cached(QStringLiteral("GetMenu\x1f%1\x1f%2\x1f%3").arg(kind, code, system),
-                  [&](MenuRepository &repo) { return buildConfiguredMenu(repo, layout, code, system); });
+                  {configurationScope(*owner, code, target.system), defaultMenuScope(target.system)},
+                  [&](MenuRepository &repo, qint64 version) {
+                      return buildConfiguredMenu(repo, version, layout, code, system);
+                  });
 }
 
-RemoteResult MenuService::buildDefaultMenu(MenuRepository &repo, const QString &system)
+std::shared_ptr<const DefaultScreens> MenuService::defaultScreens(MenuRepository &repo, qint64 version,
+                                                                  const QString &language,
+                                                                  const QString &system)
 {
-    const LanguageSystem target = splitLanguage(system);
-    const std::vector<TRow> rows = repo.defaultMenu(target.language, target.system);
-    if (rows.empty())
-        return menuNotFound(system);
-    return packetOf(menuDataSetFields(), rows);
+    if (m_cache) {
+        if (auto found = m_defaults.find(language, system))
+            return found;
+    }
+    const auto cursor = repo.defaultScreens(language, system);
+    auto screens = std::make_shared<const DefaultScreens>(DefaultScreens::read(*cursor));
+    if (m_cache && !screens->empty)
+        m_defaults.store(language, system, screens, version, m_cache->knownVersion());
+    return screens;
 }
 
-RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout,
-                                              const QString &code, const QString &system)
+RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 version,
+                                              const ConfigLayout &layout, const QString &code,
+                                              const QString &system)
 {
     const LanguageSystem target = splitLanguage(system);
-    const std::vector<TRow> defaults = repo.defaultScreens(target.language, target.system);
-    if (defaults.empty())
+    const std::shared_ptr<const DefaultScreens> defaults =
+        defaultScreens(repo, version, target.language, target.system);
+    if (defaults->empty)
         return menuNotFound(system);
-    const std::vector<TRow> stored = repo.configuration(layout, code, target.system);
-    if (stored.empty())
-        return packetOf(menuDataSetFields(), {});
+    const auto cursor = repo.configuration(layout, code, target.system);
+    QByteArray packet = configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes));
+    m_configuredMenuBytes.store(packet.size(), std::memory_order_relaxed);
+    return RemoteResult::packet(std::move(packet));
+}
 
-    // Default caption of each screen: the first item of the default menu that opens it.
-    QHash<QString, TCell> defaultCaptions;
-    defaultCaptions.reserve(qsizetype(defaults.size()));
-    for (const TRow &row : defaults) {
-        const QString bpl = textOf(row[ColBpl]);
-        if (!bpl.isEmpty() && !defaultCaptions.contains(bpl))
-            defaultCaptions.insert(bpl, row[ColCaption]);
-    }
-
-    std::vector<TRow> rows;
-    rows.reserve(stored.size() + defaults.size() / 4);
-    QSet<QString> storedScreens;
-    storedScreens.reserve(qsizetype(stored.size()));
-    for (const TRow &item : stored) {
-        const QString bpl = textOf(item[CfgBpl]);
-        if (!bpl.isEmpty())
-            storedScreens.insert(bpl);
-        TCell caption;
-        if (isText(item[CfgCaption]))
-            caption = QString(OwnCaptionMarker + textOf(item[CfgCaption]));
-        else if (const auto found = defaultCaptions.constFind(bpl);
-                 !bpl.isEmpty() && found != defaultCaptions.cend())
-            caption = *found;
-        rows.push_back(TRow{item[CfgCodigo], caption, item[CfgBpl], item[CfgTipoMenu], item[CfgAtalho],
-                            item[CfgGrupo], item[CfgNivel], item[CfgImagem], item[CfgPosBotao]});
-    }
-
-    // One mark per default screen that the configuration lacks; the loader reads the screen
-    // code from the fifth character of the item code.
-    QSet<QString> marked;
-    for (const TRow &row : defaults) {
-        const QString bpl = textOf(row[ColBpl]);
-        if (bpl.isEmpty() || storedScreens.contains(bpl) || marked.contains(bpl))
-            continue;
-        marked.insert(bpl);
-        TRow mark(MenuColumnCount);
-        mark[ColCodigo] = QString(QStringLiteral("XXX_") + bpl);
-        mark[ColBpl] = bpl;
-        rows.push_back(std::move(mark));
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const TRow &a, const TRow &b) {
-        return textOf(a[ColCodigo]) < textOf(b[ColCodigo]);
-    });
-    return packetOf(menuDataSetFields(), rows);
+std::optional<RemoteResult> MenuService::checkStoreArguments(const QString &kind, const QString &code,
+                                                             const QString &system,
+                                                             const ConfigLayout *&layout)
+{
+    const std::optional<OwnerKind> owner = ownerKindOf(kind);
+    if (!owner)
+        return errorText(
+            QStringLiteral("tipo de configuração inválido \"%1\": use \"O\" ou \"G\"").arg(kind.left(10)));
+    layout = &configLayout(*owner);
+    if (const QString fault = textFault(code, configColumnCapacity(*layout, CfgOwner),
+                                        QStringLiteral("código do %1").arg(layout->ownerDescription));
+        !fault.isEmpty())
+        return errorText(fault);
+    if (const QString fault = textFault(system, SystemCodeCharacters, QStringLiteral("código do sistema"));
+        !fault.isEmpty())
+        return errorText(fault);
+    return std::nullopt;
 }
 
 RemoteResult MenuService::setMenu(const QString &kind, const QString &code, const QString &system,
                                   const QJsonObject &packet)
 {
-    const std::optional<OwnerKind> owner = ownerKindOf(kind);
-    if (!owner)
-        return errorText(
-            QStringLiteral("tipo de configuração inválido \"%1\": use \"O\" ou \"G\"").arg(kind));
-    const ConfigLayout &layout = configLayout(*owner);
+    const ConfigLayout *layout = nullptr;
+    if (std::optional<RemoteResult> refused = checkStoreArguments(kind, code, system, layout))
+        return *refused;
 
-    TPacketTable table;
+    QList<TFieldDef> fields;
+    const QJsonValue rows = packet.value(QStringLiteral("rows"));
     try {
-        table = decodeDataPacket(packet);
+        const QJsonValue fieldList = packet.value(QStringLiteral("fields"));
+        if (!fieldList.isArray() || !rows.isArray())
+            refusePacket(QStringLiteral("faltam as listas \"fields\" e \"rows\""));
+        fields = decodeFieldDefs(fieldList.toArray());
     } catch (const EDatabaseError &error) {
         return errorText(error.message());
     }
-    if (const QString fault = checkLayout(table.fields, layout); !fault.isEmpty())
+    if (const QString fault = checkLayout(fields, *layout); !fault.isEmpty())
         return errorText(fault);
-    if (const QString fault = checkRows(table.rows, layout, code, system); !fault.isEmpty())
+
+    const QJsonArray rowList = rows.toArray();
+    std::vector<TJsonScalar> cells;
+    return store(*layout, code, system, rowList.size() > LargeStoreRows, [&](TRow &row, qsizetype index) {
+        if (index >= rowList.size())
+            return false;
+        const QJsonValue value = rowList.at(index);
+        if (!value.isArray())
+            refuseRowNotList(index, scalarOf(value).kind);
+        const QJsonArray array = value.toArray();
+        cells.clear();
+        for (const QJsonValue &cell : array)
+            cells.push_back(scalarOf(cell));
+        decodeRowCells(cells, index, fields, row);
+        return true;
+    });
+}
+
+RemoteResult MenuService::setMenuPacket(const QString &kind, const QString &code, const QString &system,
+                                        QByteArrayView packetJson)
+{
+    const ConfigLayout *layout = nullptr;
+    if (std::optional<RemoteResult> refused = checkStoreArguments(kind, code, system, layout))
+        return *refused;
+    std::optional<PacketRowReader> reader;
+    try {
+        reader.emplace(packetJson);
+    } catch (const EDatabaseError &error) {
+        return errorText(error.message());
+    }
+    if (const QString fault = checkLayout(reader->fields(), *layout); !fault.isEmpty())
         return errorText(fault);
-    for (TRow &row : table.rows) {
+    return store(*layout, code, system, packetJson.size() > LargeStoreBytes,
+                 [&](TRow &row, qsizetype) { return reader->next(row); });
+}
+
+RemoteResult MenuService::store(const ConfigLayout &layout, const QString &code, const QString &system,
+                                bool large, const NextRow &nextRow)
+{
+    std::optional<LargeStoreSlot> slot;
+    if (large)
+        slot.emplace(m_largeStores);
+    bool stored = false;
+    RemoteResult result = withDatabase([&](MenuRepository &repo) {
+        RemoteResult answer = storeRows(repo, layout, code, system, nextRow);
+        stored = !answer.isText();
+        return answer;
+    });
+    if (stored && m_cache) {
+        // This process's own store shows in its answers at once.
+        try {
+            MenuRepository repo(m_connections.current());
+            synchronizeCache(repo);
+        } catch (const DatabaseError &) {
+            m_cache->clear(); // stored all the same; no answer kept can be trusted now
+        }
+    }
+    return result;
+}
+
+RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
+                                    const QString &system, const NextRow &nextRow)
+{
+    Transaction transaction(repo.connection(), TransactionKind::Write);
+    if (!repo.lockOwner(layout, code))
+        return errorText(QStringLiteral("%1 não cadastrado: \"%2\"").arg(layout.ownerDescription, code));
+    if (!repo.systemExists(system))
+        return errorText(QStringLiteral("sistema não cadastrado: \"%1\"").arg(system));
+    repo.deleteConfiguration(layout, code, system);
+
+    // Row by row: the packet is never held a second time in another form.
+    RowInserter inserter(repo.connection(), layout.table, layout.columns);
+    QSet<QString> codes;
+    TRow row;
+    for (qsizetype index = 0; nextRow(row, index); ++index) {
+        if (const QString fault = checkRow(row, index, layout, code, system, codes); !fault.isEmpty())
+            return errorText(fault);
         if (isText(row[CfgBpl]) && textOf(row[CfgBpl]).isEmpty())
             row[CfgBpl] = std::monostate{}; // no screen: null, as the queries on screens expect
+        inserter.add(row);
     }
-
-    return withDatabase([&](MenuRepository &repo) {
-        Transaction transaction(repo.database());
-        if (!repo.lockOwner(layout, code))
-            return errorText(QStringLiteral("%1 não cadastrado: \"%2\"").arg(layout.ownerDescription, code));
-        if (!repo.systemExists(system))
-            return errorText(QStringLiteral("sistema não cadastrado: \"%1\"").arg(system));
-        repo.replaceConfiguration(layout, code, system, table.rows);
-        repo.bumpVersion();
-        transaction.commit();
-        return RemoteResult::value(true);
-    });
+    inserter.finish();
+    repo.recordChange(configurationScope(layout.kind, code, system));
+    transaction.commit();
+    return RemoteResult::value(true);
 }
 
 RemoteResult MenuService::getQueryData(const QString &sql, const QString &paramText)
@@ -322,49 +507,69 @@ RemoteResult MenuService::getQueryData(const QString &sql, const QString &paramT
         if (!given)
             return errorText(QStringLiteral("parâmetro %1 não informado").arg(name));
     }
+    QHash<QString, QByteArray> values; // null values are absent
     for (QueryParam &param : parsed.params) {
         if (!query->parameters.contains(param.name))
             return errorText(QStringLiteral("parâmetro %1 desconhecido nesta consulta").arg(param.name));
         if (param.type != QueryParam::Type::Text && param.type != QueryParam::Type::Null)
             return errorText(QStringLiteral("o parâmetro %1 deve ser um texto, recebido %2")
                                  .arg(param.name, paramTypeName(param.type)));
+        if (param.type == QueryParam::Type::Null)
+            continue;
+        QString text = param.value.toString();
         // Stored configurations never carry the language prefix of the system code.
-        if (param.type == QueryParam::Type::Text && query->systemParams.contains(param.name))
-            param.value = splitLanguage(param.value.toString()).system;
+        if (query->systemParams.contains(param.name))
+            text = splitLanguage(text).system;
+        if (const QString fault =
+                textFault(text, MaxQueryParamCharacters, QStringLiteral("o parâmetro ") + param.name);
+            !fault.isEmpty())
+            return errorText(fault);
+        values.insert(param.name, text.toUtf8());
+    }
+    std::vector<SqlValue> bound;
+    for (const QString &name : query->parameterOrder) {
+        const auto found = values.constFind(name);
+        bound.push_back(found == values.cend()
+                            ? SqlValue::null()
+                            : SqlValue::text(std::string_view(found->constData(), size_t(found->size()))));
     }
 
     return withDatabase([&](MenuRepository &repo) {
-        return packetOf(query->resultFields, repo.runQuery(*query, parsed.params));
+        const auto cursor = repo.runQuery(*query, bound);
+        return RemoteResult::packet(packetOfRows(*cursor, query->resultFields));
     });
 }
 
 RemoteResult MenuService::getMenuGrupOper(const QString &group)
 {
     const ConfigLayout &layout = configLayout(OwnerKind::Group);
+    if (const QString fault =
+            textFault(group, configColumnCapacity(layout, CfgOwner), QStringLiteral("código do grupo"));
+        !fault.isEmpty())
+        return errorText(fault);
     return withDatabase([&](MenuRepository &repo) {
         if (!repo.ownerExists(layout, group))
             return errorText(QStringLiteral("grupo de operadores não cadastrado: \"%1\"").arg(group));
         std::vector<TRow> rows = repo.groupScreens(group);
 
         // A null caption stands for the default caption of the screen.
-        QHash<QString, QHash<QString, TCell>> captionsBySystem;
+        QHash<QString, std::shared_ptr<const DefaultScreens>> screensBySystem;
         for (TRow &row : rows) {
             if (isText(row[CfgCaption]))
                 continue;
             const QString system = textOf(row[CfgSistema]);
-            auto captions = captionsBySystem.find(system);
-            if (captions == captionsBySystem.end()) {
-                QHash<QString, TCell> map;
-                for (const TRow &item : repo.defaultScreens(QStringLiteral("POR"), system)) {
-                    const QString bpl = textOf(item[ColBpl]);
-                    if (!bpl.isEmpty() && !map.contains(bpl))
-                        map.insert(bpl, item[ColCaption]);
-                }
-                captions = captionsBySystem.insert(system, map);
+            auto screens = screensBySystem.value(system);
+            if (!screens) {
+                const auto cursor = repo.defaultScreens(QStringLiteral("POR"), system);
+                screens = std::make_shared<const DefaultScreens>(DefaultScreens::read(*cursor));
+                screensBySystem.insert(system, screens);
             }
-            row[CfgCaption] = captions->value(textOf(row[CfgBpl]));
+            const QByteArray bpl = textOf(row[CfgBpl]).toUtf8();
+            const auto found = screens->index.find(std::string_view(bpl.constData(), size_t(bpl.size())));
+            if (found != screens->index.end() && screens->captions[found->second])
+                row[CfgCaption] = QString::fromStdString(*screens->captions[found->second]);
         }
-        return packetOf(layout.fields.mid(0, CfgImagem), rows);
+        return RemoteResult::packet(encodeDataPacketBytes(layout.fields.mid(0, CfgImagem), rows));
     });
 }
 

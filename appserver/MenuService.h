@@ -5,19 +5,35 @@
 #include "QueryCatalog.h"
 #include "RemoteResult.h"
 #include "ThreadConnections.h"
+#include "storage/MenuPackets.h"
+#include "storage/PgChangeListener.h"
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <semaphore>
 
 namespace menucfg::server {
 
 class MenuRepository;
 
 // The five remote methods of the server object, in plain C++. Every failure comes back as an
-// error text beginning with "ERRO" (the system's way); nothing here throws.
+// error text beginning with "ERRO" (the system's way); nothing here throws. Arguments are checked
+// before any work: a code or text that its column cannot hold as sent is refused and reaches
+// neither the cache nor the database.
 class MenuService
 {
 public:
+    // Stores of more rows (or packet bytes) than these wait for one of the few places for large
+    // stores: memory stays bounded however many arrive at once.
+    static constexpr qsizetype LargeStoreRows = 5000;
+    static constexpr qsizetype LargeStoreBytes = 1024 * 1024;
+    static constexpr int LargeStoresAtOnce = 2;
+
     // cache may be null: every answer is then built afresh.
     MenuService(ThreadConnections &connections, AnswerCache *cache);
 
@@ -30,9 +46,15 @@ public:
     RemoteResult getMenu(const QString &kind, const QString &code, const QString &system);
 
     // Replaces the configuration of one operator ("O") or group ("G") for one system with the
-    // rows of the packet, all or nothing. Answers true when stored.
+    // rows of the packet, all or nothing; the rows are checked and written one chunk at a time.
+    // Answers true when stored.
     RemoteResult setMenu(const QString &kind, const QString &code, const QString &system,
                          const QJsonObject &packet);
+
+    // The same from the packet's JSON bytes as the request carries them, read one row at a time:
+    // a store of any size then holds no other form of the packet beside its bytes.
+    RemoteResult setMenuPacket(const QString &kind, const QString &code, const QString &system,
+                               QByteArrayView packetJson);
 
     // Runs one of the queries that the system itself sends, with bound parameters.
     RemoteResult getQueryData(const QString &sql, const QString &paramText);
@@ -40,17 +62,38 @@ public:
     // The enabled screens of all configurations of a group, except the composite product's.
     RemoteResult getMenuGrupOper(const QString &group);
 
+    // Whether the database answers; the reason in *error when not.
+    bool databaseReachable(QString *error);
+
 private:
     template <typename Work> RemoteResult withDatabase(Work &&work);
-    template <typename Build> RemoteResult cached(const QString &key, Build &&build);
+    template <typename Build>
+    RemoteResult cached(const QString &key, const QStringList &scopes, Build &&build);
+    void synchronizeCache(MenuRepository &repo);
+    void checkCacheIfDue();
 
-    RemoteResult buildDefaultMenu(MenuRepository &repo, const QString &system);
-    RemoteResult buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
-                                     const QString &system);
+    RemoteResult buildConfiguredMenu(MenuRepository &repo, qint64 version, const ConfigLayout &layout,
+                                     const QString &code, const QString &system);
+    std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, qint64 version,
+                                                         const QString &language, const QString &system);
+    // Gives the row of that index (checked against the packet's fields); false after the last.
+    using NextRow = std::function<bool(TRow &row, qsizetype index)>;
+    std::optional<RemoteResult> checkStoreArguments(const QString &kind, const QString &code,
+                                                    const QString &system, const ConfigLayout *&layout);
+    RemoteResult store(const ConfigLayout &layout, const QString &code, const QString &system, bool large,
+                       const NextRow &nextRow);
+    RemoteResult storeRows(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
+                           const QString &system, const NextRow &nextRow);
 
     ThreadConnections &m_connections;
     AnswerCache *m_cache;
+    DefaultScreensCache m_defaults;
     QueryCatalog m_catalog;
+    std::counting_semaphore<LargeStoresAtOnce> m_largeStores{LargeStoresAtOnce};
+    // Size of the last menu answer of each kind (default, configured), to reserve the next one.
+    std::atomic<qsizetype> m_defaultMenuBytes{FirstPacketBytes};
+    std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
+    std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };
 
 struct LanguageSystem
@@ -61,5 +104,9 @@ struct LanguageSystem
 
 // "ESP_PLS" -> ESP, PLS; "PLS" -> POR, PLS.
 LanguageSystem splitLanguage(const QString &systemCode);
+
+// Why a text cannot be kept as sent (U+0000, a lone surrogate), or longer than maxCharacters;
+// empty when it can. what names the argument.
+QString textFault(const QString &text, int maxCharacters, const QString &what);
 
 } // namespace menucfg::server

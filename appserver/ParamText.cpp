@@ -8,10 +8,20 @@ namespace menucfg::server {
 
 namespace {
 
+// No parameter name of the system's queries comes near this.
+constexpr qsizetype MaxNameLength = 30;
+
 bool isValidName(QStringView name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    return name.size() <= MaxNameLength && pattern.match(name).hasMatch();
+}
+
+// What an error text shows of a client's text: enough to find it, never the whole of a huge one.
+QString sample(const QString &text)
+{
+    constexpr qsizetype Shown = 40;
+    return text.size() <= Shown ? text : text.left(Shown) + QStringLiteral("…");
 }
 
 // Reads the value part of one line; returns an error reason, empty on success.
@@ -29,7 +39,7 @@ QString readValue(int typeCode, const QString &valueText, QueryParam &param)
         bool ok = false;
         const int number = valueText.toInt(&ok);
         if (!ok)
-            return QStringLiteral("\"%1\" não é um número inteiro").arg(valueText);
+            return QStringLiteral("\"%1\" não é um número inteiro").arg(sample(valueText));
         param.type = QueryParam::Type::Integer;
         param.value = number;
         return {};
@@ -37,7 +47,8 @@ QString readValue(int typeCode, const QString &valueText, QueryParam &param)
     case 7: {
         const QDateTime moment = QDateTime::fromString(valueText, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         if (!moment.isValid())
-            return QStringLiteral("\"%1\" não é uma data no formato dd/mm/aaaa hh:nn:ss").arg(valueText);
+            return QStringLiteral("\"%1\" não é uma data no formato dd/mm/aaaa hh:nn:ss")
+                .arg(sample(valueText));
         param.type = QueryParam::Type::DateTime;
         param.value = moment;
         return {};
@@ -75,7 +86,7 @@ ParamTextResult parseParamText(const QString &text)
         QueryParam param;
         param.name = line.left(equals).toUpper();
         if (!isValidName(param.name))
-            return refuse(QStringLiteral("nome de parâmetro inválido \"%1\"").arg(line.left(equals)));
+            return refuse(QStringLiteral("nome de parâmetro inválido \"%1\"").arg(sample(line.left(equals))));
         const QStringView typeText = QStringView(line).mid(equals + 1, 4);
         bool ok = typeText.size() == 4;
         for (QChar c : typeText)

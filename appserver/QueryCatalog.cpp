@@ -63,14 +63,42 @@ QueryCatalog::QueryCatalog()
                      {},
                      {text(QStringLiteral("CDGRUPOPER"), 2), text(QStringLiteral("DSGRUPOPER"), 30)}},
     };
-    for (const AllowedQuery &query : m_queries)
+    for (AllowedQuery &query : m_queries) {
+        query.positionalSql = positional(query.sql, &query.parameterOrder);
         m_keys.append(normalise(query.sql));
+    }
 }
 
 const AllowedQuery *QueryCatalog::find(const QString &sqlText) const
 {
     const qsizetype index = m_keys.indexOf(normalise(sqlText));
     return index < 0 ? nullptr : &m_queries.at(index);
+}
+
+QByteArray QueryCatalog::positional(const QString &sqlText, QStringList *names)
+{
+    QString out;
+    QChar quote;
+    for (qsizetype i = 0; i < sqlText.size(); ++i) {
+        const QChar c = sqlText.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u':' && i + 1 < sqlText.size() &&
+                   (sqlText.at(i + 1).isLetter() || sqlText.at(i + 1) == u'_')) {
+            qsizetype end = i + 1;
+            while (end < sqlText.size() && (sqlText.at(end).isLetterOrNumber() || sqlText.at(end) == u'_'))
+                ++end;
+            names->append(sqlText.mid(i + 1, end - i - 1).toUpper());
+            out += u'?';
+            i = end - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
 }
 
 QString QueryCatalog::normalise(const QString &sqlText)

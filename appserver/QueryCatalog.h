@@ -15,6 +15,8 @@ struct AllowedQuery
     QStringList parameters;   // named placeholders, upper case
     QStringList systemParams; // parameters that hold a system code (language prefix dropped)
     QList<TFieldDef> resultFields;
+    QByteArray positionalSql;   // the same statement with "?" in place of each named parameter
+    QStringList parameterOrder; // the name behind each "?", in order
 };
 
 // The closed list of queries that GetQueryData runs. Any other text is refused before it reaches
@@ -31,6 +33,9 @@ public:
 
     // Runs of white space become one space; leading and trailing white space goes.
     static QString normalise(const QString &sqlText);
+
+    // ":NAME" placeholders (outside quoted texts) as "?", with the names in order.
+    static QByteArray positional(const QString &sqlText, QStringList *names);
 
     // The texts as the system sends them.
     static QString groupGrantsSql();

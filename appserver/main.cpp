@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <csignal>
 #include <cstdio>
 #include <malloc.h>
@@ -178,21 +177,6 @@ private:
     std::thread m_thread;
 };
 
-// The database answers a trivial query on the worker's own connection.
-bool databaseReachable(ThreadConnections &connections, QString *reason)
-{
-    try {
-        QSqlQuery probe(connections.current());
-        if (probe.exec(QStringLiteral("SELECT 1")))
-            return true;
-        *reason = probe.lastError().text();
-    } catch (const DatabaseError &error) {
-        *reason = error.message();
-    }
-    connections.discardCurrent();
-    return false;
-}
-
 int serve(const QCommandLineParser &parser)
 {
     SignalWatcher signals;
@@ -236,8 +220,14 @@ int serve(const QCommandLineParser &parser)
     registerRdmDBGeral(dispatcher, service);
     JsonRpcProtocol protocol(dispatcher);
     ServerMetrics metrics(dispatcher.methods());
+    if (withCache)
+        metrics.setCacheSource([&cache] {
+            const AnswerCache::Stats stats = cache.stats();
+            return ServerMetrics::CacheGauges{stats.hits, stats.misses, stats.bytes, stats.entries,
+                                              stats.maxBytes};
+        });
     HttpRoutes routes(protocol, ServerObjectName, token, metrics,
-                      [&connections](QString *reason) { return databaseReachable(connections, reason); });
+                      [&service](QString *reason) { return service.databaseReachable(reason); });
     HttpTransport transport(routes, options);
     if (!transport.valid(&error))
         return failWith(error);

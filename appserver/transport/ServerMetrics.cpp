@@ -147,6 +147,22 @@ QByteArray ServerMetrics::render(const Gauges &gauges) const
     out.append("# HELP menucfg_connections_open Client connections open now.\n"
                "# TYPE menucfg_connections_open gauge\n");
     appendLine(out, "menucfg_connections_open", {}, gauges.connectionsOpen);
+    if (!m_cacheSource)
+        return out;
+    const CacheGauges cache = m_cacheSource();
+    out.append("# HELP menucfg_cache_hits_total Answers served from the cache.\n"
+               "# TYPE menucfg_cache_hits_total counter\n");
+    appendLine(out, "menucfg_cache_hits_total", {}, double(cache.hits));
+    out.append("# HELP menucfg_cache_misses_total Answers that had to be read from the database.\n"
+               "# TYPE menucfg_cache_misses_total counter\n");
+    appendLine(out, "menucfg_cache_misses_total", {}, double(cache.misses));
+    out.append("# HELP menucfg_cache_bytes Bytes the cache holds, keys and bookkeeping included.\n"
+               "# TYPE menucfg_cache_bytes gauge\n");
+    appendLine(out, "menucfg_cache_bytes", {}, double(cache.bytes));
+    out.append("# HELP menucfg_cache_entries Answers the cache holds.\n# TYPE menucfg_cache_entries gauge\n");
+    appendLine(out, "menucfg_cache_entries", {}, double(cache.entries));
+    out.append("# HELP menucfg_cache_max_bytes The cache's limit.\n# TYPE menucfg_cache_max_bytes gauge\n");
+    appendLine(out, "menucfg_cache_max_bytes", {}, double(cache.maxBytes));
     return out;
 }
 

@@ -41,6 +41,16 @@ public:
         int connectionsOpen = 0;
     };
 
+    // The answer cache as /metrics shows it.
+    struct CacheGauges
+    {
+        quint64 hits = 0;
+        quint64 misses = 0;
+        qint64 bytes = 0;
+        qint64 entries = 0;
+        qint64 maxBytes = 0;
+    };
+
     explicit ServerMetrics(const QStringList &methods);
     ~ServerMetrics();
 
@@ -49,6 +59,8 @@ public:
     void recordRefusal(Refusal kind);
 
     QByteArray render(const Gauges &gauges) const;
+    // Where the cache's figures come from; none: the server runs without a cache.
+    void setCacheSource(std::function<CacheGauges()> source) { m_cacheSource = std::move(source); }
 
 private:
     struct MethodCounters;
@@ -58,6 +70,7 @@ private:
     std::vector<std::unique_ptr<MethodCounters>> m_counters;
     std::array<std::atomic<std::uint64_t>, 6> m_statusClasses{}; // 0: other, 1xx to 5xx
     std::array<std::atomic<std::uint64_t>, std::size_t(Refusal::Count)> m_refusals{};
+    std::function<CacheGauges()> m_cacheSource;
 };
 
 } // namespace menucfg::server

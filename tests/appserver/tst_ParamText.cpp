@@ -61,11 +61,14 @@ TEST(ParamText, RefusesMalformedTextWithAReason)
         QStringLiteral("P_X=0099a\r\n"),
         QStringLiteral("P_X=0256a\r\nP_X=0256b\r\n"),
         QStringLiteral("P_A=0256a\r\n\r\nP_B=0256b\r\n"),
+        QString(100000, u'P') + QStringLiteral("=0256a\r\n"),
+        QStringLiteral("P_X=0003") + QString(100000, u'9') + QStringLiteral("x\r\n"),
     };
     for (const QString &text : malformed) {
         const auto result = parseParamText(text);
-        EXPECT_FALSE(result.ok()) << text.toStdString();
+        EXPECT_FALSE(result.ok()) << text.left(80).toStdString();
         EXPECT_TRUE(result.params.isEmpty());
+        EXPECT_LT(result.error.size(), 200) << "the reason quotes too much of the text";
     }
 }
 

@@ -1,0 +1,218 @@
+#include "storage/MenuPackets.h"
+
+#include "AnswerCache.h"
+#include "MenuLayouts.h"
+#include "MenuRepository.h"
+#include "storage/PacketWriter.h"
+
+#include <algorithm>
+
+namespace menucfg::server {
+
+namespace {
+
+// More systems than any site has; a bound all the same, since system codes come from clients.
+constexpr qsizetype MaxCachedSystems = 512;
+
+// Columns of the configuration rows as MenuRepository::configuration selects them.
+enum StoredColumn
+{
+    StoredCodigo,
+    StoredCaption,
+    StoredBpl,
+    StoredTipoMenu,
+    StoredAtalho,
+    StoredNivel,
+    StoredPosBotao,
+    StoredGrupo,
+    StoredImagem
+};
+
+constexpr std::string_view MarkPrefix = "XXX_";
+
+std::string_view textOrEmpty(const SqlCursor &rows, int column)
+{
+    return rows.isNull(column) ? std::string_view() : rows.text(column);
+}
+
+// One mark row: the loader reads the screen code from the fifth character of the item code.
+void writeMark(PacketWriter &out, std::string_view code)
+{
+    out.beginRow();
+    out.text(code);
+    out.null();
+    out.text(code.substr(MarkPrefix.size()));
+    for (int i = 0; i < 6; ++i)
+        out.null();
+    out.endRow();
+}
+
+struct StoredRow
+{
+    qsizetype begin;
+    qsizetype end;
+    size_t code; // offset in the codes text
+    size_t codeLength;
+};
+
+} // namespace
+
+DefaultScreens DefaultScreens::read(SqlCursor &rows)
+{
+    DefaultScreens result;
+    while (rows.next()) {
+        result.empty = false;
+        const std::string_view bpl = textOrEmpty(rows, 2);
+        if (bpl.empty() || result.index.find(bpl) != result.index.end())
+            continue;
+        result.index.emplace(std::string(bpl), result.screens.size());
+        result.screens.emplace_back(bpl);
+        result.captions.push_back(rows.isNull(1) ? std::nullopt : std::optional<std::string>(rows.text(1)));
+    }
+    return result;
+}
+
+std::shared_ptr<const DefaultScreens> DefaultScreensCache::find(const QString &language,
+                                                                const QString &system) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_entries.constFind(language + u'\x1f' + system);
+    return found == m_entries.cend() ? nullptr : found->screens;
+}
+
+void DefaultScreensCache::store(const QString &language, const QString &system,
+                                std::shared_ptr<const DefaultScreens> screens, qint64 version,
+                                qint64 knownVersion)
+{
+    if (knownVersion < 0 || version < knownVersion)
+        return;
+    std::lock_guard lock(m_mutex);
+    if (m_entries.size() >= MaxCachedSystems)
+        m_entries.clear();
+    m_entries.insert(language + u'\x1f' + system, Entry{system, std::move(screens)});
+}
+
+void DefaultScreensCache::apply(const DataChanges &changes)
+{
+    std::lock_guard lock(m_mutex);
+    if (changes.all) {
+        m_entries.clear();
+        return;
+    }
+    for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+        if (changes.scopes.contains(defaultMenuScope(entry->system)))
+            entry = m_entries.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+static QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields, qsizetype *count,
+                               qsizetype expectedBytes)
+{
+    PacketWriter out(fields, expectedBytes);
+    qsizetype written = 0;
+    while (rows.next()) {
+        out.beginRow();
+        for (qsizetype c = 0; c < fields.size(); ++c)
+            out.cell(rows, int(c), fields.at(c).type);
+        out.endRow();
+        ++written;
+    }
+    if (count)
+        *count = written;
+    return out.finish();
+}
+
+QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields)
+{
+    return packetOfRows(rows, fields, nullptr, FirstPacketBytes);
+}
+
+QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expectedBytes)
+{
+    return packetOfRows(rows, menuDataSetFields(), count, expectedBytes);
+}
+
+QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults, qsizetype expectedBytes)
+{
+    PacketWriter out(menuDataSetFields(), expectedBytes);
+    std::vector<char> present(defaults.screens.size(), 0);
+    std::vector<StoredRow> stored;
+    std::string codes;
+    bool ordered = true;
+    while (rows.next()) {
+        const std::string_view code = rows.text(StoredCodigo);
+        if (!stored.empty() &&
+            code < std::string_view(codes).substr(stored.back().code, stored.back().codeLength))
+            ordered = false;
+        const std::string_view bpl = textOrEmpty(rows, StoredBpl);
+        const auto screen = bpl.empty() ? defaults.index.end() : defaults.index.find(bpl);
+        if (screen != defaults.index.end())
+            present[screen->second] = 1;
+
+        StoredRow row{out.beginRow(), 0, codes.size(), code.size()};
+        codes.append(code);
+        out.text(code);
+        if (!rows.isNull(StoredCaption))
+            out.ownCaption(rows.text(StoredCaption));
+        else if (screen != defaults.index.end() && defaults.captions[screen->second])
+            out.text(*defaults.captions[screen->second]);
+        else
+            out.null();
+        out.cell(rows, StoredBpl, TFieldType::String);
+        out.cell(rows, StoredTipoMenu, TFieldType::Integer);
+        out.cell(rows, StoredAtalho, TFieldType::Integer);
+        out.cell(rows, StoredGrupo, TFieldType::Integer);
+        out.cell(rows, StoredNivel, TFieldType::Integer);
+        out.cell(rows, StoredImagem, TFieldType::Graphic);
+        out.cell(rows, StoredPosBotao, TFieldType::Integer);
+        out.endRow();
+        row.end = out.position();
+        stored.push_back(row);
+    }
+    if (stored.empty())
+        return out.finish();
+
+    std::vector<std::string> marks;
+    for (size_t i = 0; i < defaults.screens.size(); ++i) {
+        if (!present[i])
+            marks.push_back(std::string(MarkPrefix) + defaults.screens[i]);
+    }
+    std::sort(marks.begin(), marks.end());
+
+    // Usually every mark sorts after the last item: the rows written stay where they are.
+    const std::string_view lastCode =
+        std::string_view(codes).substr(stored.back().code, stored.back().codeLength);
+    if (ordered && (marks.empty() || std::string_view(marks.front()) >= lastCode)) {
+        for (const std::string &mark : marks)
+            writeMark(out, mark);
+        return out.finish();
+    }
+
+    // Otherwise items and marks are merged by code (items first among equal codes).
+    struct Place
+    {
+        std::string_view code;
+        qsizetype item; // index in stored, or -1 - index in marks
+    };
+    std::vector<Place> places;
+    places.reserve(stored.size() + marks.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        places.push_back(
+            {std::string_view(codes).substr(stored[i].code, stored[i].codeLength), qsizetype(i)});
+    for (size_t i = 0; i < marks.size(); ++i)
+        places.push_back({marks[i], -1 - qsizetype(i)});
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place &a, const Place &b) { return a.code < b.code; });
+    PacketWriter merged(menuDataSetFields(), out.position() + qsizetype(marks.size()) * 64);
+    for (const Place &place : places) {
+        if (place.item >= 0)
+            merged.rawRow(out.written(stored[size_t(place.item)].begin, stored[size_t(place.item)].end));
+        else
+            writeMark(merged, marks[size_t(-1 - place.item)]);
+    }
+    return merged.finish();
+}
+
+} // namespace menucfg::server
