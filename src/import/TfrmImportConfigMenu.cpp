@@ -79,7 +79,12 @@ TfrmImportConfigMenu::TfrmImportConfigMenu(QWidget *parent)
     edtCdOperador->setFocus();
 }
 
-TfrmImportConfigMenu::~TfrmImportConfigMenu() = default;
+TfrmImportConfigMenu::~TfrmImportConfigMenu()
+{
+    // The fields outlive this part of the dialog and may still lose the focus while they go.
+    edtCdOperador->removeEventFilter(this);
+    edtCdGrupOper->removeEventFilter(this);
+}
 
 void TfrmImportConfigMenu::MontaTela()
 {

@@ -1,4 +1,5 @@
 #include "TBtnPesquisa.h"
+#include "TCannedHttpServer.h"
 #include "TClientDataSet.h"
 #include "THostServices.h"
 #include "TNaLista.h"
@@ -8,6 +9,8 @@
 #include "TfrmImportConfigMenu.h"
 
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,6 +318,65 @@ TEST_F(ImportDialogTest, UnreachableServerGivesAMessageAndTheDialogStaysUsable)
     conexao.setPort(s_servidor->porta());
     confirma();
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+}
+
+TEST_F(ImportDialogTest, BrokenAnswersGiveAMessageAndTheDialogStaysOpen)
+{
+    // A server that knows operator 000000000001 and answers the fetch as the case says.
+    std::string resposta;
+    TCannedHttpServer servidor;
+    servidor.answerWith([&resposta](const httplib::Request &pedido, httplib::Response &saida) {
+        const QJsonObject chamada = QJsonDocument::fromJson(QByteArray::fromStdString(pedido.body)).object();
+        const std::string resultado =
+            chamada.value(QLatin1String("method")).toString() == QLatin1String("GetQueryData")
+                ? R"({"fields":[{"name":"CDOPERADOR","type":"string","size":12},)"
+                  R"({"name":"NMOPERADOR","type":"string","size":40}],"rows":[["000000000001","Administrador"]]})"
+                : resposta;
+        if (resultado.empty()) {
+            saida.status = 500;
+            return;
+        }
+        saida.set_content(R"({"jsonrpc":"2.0","id":)" +
+                              std::to_string(chamada.value(QLatin1String("id")).toInt()) + R"(,"result":)" +
+                              resultado + "}",
+                          "application/json");
+    });
+    conexao.setPort(servidor.port());
+
+    const QString erroMenu = QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+    const struct
+    {
+        const char *caso;
+        std::string resposta;
+        QString mensagem; // the message begins with it
+        TMsgDlgType tipo;
+    } casos[] = {
+        {"a plain value", "true", erroMenu + QStringLiteral("Resposta inesperada do servidor de aplicação."),
+         TMsgDlgType::Custom},
+        {"a packet that no dataset takes", R"({"fields":[{"name":"A","type":"integer"}],"rows":[["x"]]})",
+         erroMenu, TMsgDlgType::Custom},
+        {"an HTTP failure", "", QString(), TMsgDlgType::Error},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        resposta = caso.resposta;
+        servicos.clearRecords();
+        dialogo->edtCdOperador->setText(Operador1);
+
+        confirma();
+
+        ASSERT_EQ(servicos.shown().size(), 1);
+        const auto &mostrado = servicos.shown().constFirst();
+        // Something says what went wrong beyond the bare heading.
+        EXPECT_TRUE(mostrado.texto.startsWith(caso.mensagem) && !mostrado.texto.trimmed().isEmpty() &&
+                    mostrado.texto != erroMenu)
+            << mostrado.texto.toStdString();
+        EXPECT_EQ(mostrado.tipo, caso.tipo);
+        EXPECT_EQ(dialogo->Dados().text(), mostrado.texto) << "the message in place of the answer";
+        EXPECT_TRUE(continuaAberto());
+        EXPECT_EQ(servicos.busyDepth(), 0);
+        EXPECT_FALSE(conexao.connected());
+    }
 }
 
 TEST_F(ImportDialogTest, LookupListsTheRowsAndFillsCodeAndName)
