@@ -15,6 +15,7 @@
 #include "TSequenciaChamadas.h"
 #include "TShowAvi.h"
 #include "TfrmConfigMenu.h"
+#include "TfrmImportConfigMenu.h"
 #include "TipoMenu.h"
 
 #include <QAction>
@@ -441,7 +442,27 @@ void TfrmConfigMenu::mnuOpcHabTelaClick()
     tobMenusModified();
 }
 
-void TfrmConfigMenu::tbtImportarClick() {}
+void TfrmConfigMenu::tbtImportarClick()
+{
+    // The system whose configuration the trees hold, as the server names it in the language.
+    const QString sistema = CodigoSistema(FIndiceCarregado);
+    if (sistema.isEmpty())
+        return;
+    TfrmImportConfigMenu dialogo(this);
+    dialogo.SetConexao(*netConfigMenu);
+    dialogo.SetSistema(SistemaComIdioma(sistema, RetornaIdioma()));
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const bool importou = ExecutaCarga([this, &dialogo] {
+        cdsConfigMenu->setData(dialogo.Dados().packet());
+        cdsConfigMenu->setLogChanges(false);
+        TCargaAutomatica(*FModelo).ImportaConfiguracao(*cdsConfigMenu);
+    });
+    if (!importou)
+        return;
+    tvwConfigMenuChange();
+    tobMenusModified();
+}
 
 void TfrmConfigMenu::tbtConfigMenuPLSClick()
 {

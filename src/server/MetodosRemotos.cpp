@@ -18,6 +18,11 @@ TRemoteValue getMenu(TNetConnection &conexao, const QString &tipo, const QString
     return conexao.call(QStringLiteral("GetMenu"), QJsonArray{Constante9999, tipo, codigo, sistema, FlagS});
 }
 
+QString linhasSql(const QStringList &linhas)
+{
+    return linhas.join(QLatin1String("\r\n"));
+}
+
 } // namespace
 
 QString GetSistemasMenu(TNetConnection &conexao, const QString &prefixoIdioma)
@@ -38,29 +43,54 @@ TRemoteValue GetMenuConfigurado(TNetConnection &conexao, const QString &tipo, co
 
 QString SqlGruposOperador()
 {
-    static const QString sql =
-        QStringList{
-            QStringLiteral("SELECT"),
-            QStringLiteral("   A.DSBPLGRUP AS DSBPL, MAX(NRTPMENUGRUP) AS NRTIPOMENU"),
-            QStringLiteral("FROM"),
-            QStringLiteral("   MENUGRUPOP A, OPERGRUPOP B"),
-            QStringLiteral("WHERE A.CDGRUPOPER = B.CDGRUPOPER"),
-            QStringLiteral("  AND A.CDSISTGRUP = :P_SISTEMA"),
-            QStringLiteral("  AND B.CDOPERADOR = :P_CDOPERADOR"),
-            QStringLiteral("  AND DSBPLGRUP IS NOT NULL"),
-            QStringLiteral("  AND NRTPMENUGRUP >= 0"),
-            QStringLiteral("GROUP BY"),
-            QStringLiteral("  A.DSBPLGRUP"),
-        }
-            .join(QLatin1String("\r\n"));
+    static const QString sql = linhasSql({
+        QStringLiteral("SELECT"),
+        QStringLiteral("   A.DSBPLGRUP AS DSBPL, MAX(NRTPMENUGRUP) AS NRTIPOMENU"),
+        QStringLiteral("FROM"),
+        QStringLiteral("   MENUGRUPOP A, OPERGRUPOP B"),
+        QStringLiteral("WHERE A.CDGRUPOPER = B.CDGRUPOPER"),
+        QStringLiteral("  AND A.CDSISTGRUP = :P_SISTEMA"),
+        QStringLiteral("  AND B.CDOPERADOR = :P_CDOPERADOR"),
+        QStringLiteral("  AND DSBPLGRUP IS NOT NULL"),
+        QStringLiteral("  AND NRTPMENUGRUP >= 0"),
+        QStringLiteral("GROUP BY"),
+        QStringLiteral("  A.DSBPLGRUP"),
+    });
     return sql;
 }
 
 TRemoteValue GetGruposOperador(TNetConnection &conexao, const QString &sistema, const QString &operador)
 {
-    const QString parametros =
-        MontaParamQuery({{QStringLiteral("P_SISTEMA"), sistema}, {QStringLiteral("P_CDOPERADOR"), operador}});
-    return conexao.call(QStringLiteral("GetQueryData"), QJsonArray{SqlGruposOperador(), parametros});
+    return GetQueryData(conexao, SqlGruposOperador(),
+                        {{QStringLiteral("P_SISTEMA"), sistema}, {QStringLiteral("P_CDOPERADOR"), operador}});
+}
+
+TRemoteValue GetQueryData(TNetConnection &conexao, const QString &sql,
+                          const QList<TParametroQuery> &parametros)
+{
+    return conexao.call(QStringLiteral("GetQueryData"), QJsonArray{sql, MontaParamQuery(parametros)});
+}
+
+QString SqlPesqOper()
+{
+    static const QString sql = linhasSql({
+        QStringLiteral("SELECT CDOPERADOR, NMOPERADOR"),
+        QStringLiteral("FROM OPERADOR"),
+        QStringLiteral("WHERE (CDOPERADOR = :P_CDOPERADOR) OR ('T'= :P_TCDOPERADOR)"),
+        QStringLiteral("ORDER BY CDOPERADOR"),
+    });
+    return sql;
+}
+
+QString SqlPesqGrupo()
+{
+    static const QString sql = linhasSql({
+        QStringLiteral("SELECT CDGRUPOPER, DSGRUPOPER"),
+        QStringLiteral("FROM GRUPOPER"),
+        QStringLiteral("WHERE (CDGRUPOPER = :P_CDGRUPOPER) OR ('T' = :P_TCDGRUPOPER)"),
+        QStringLiteral("ORDER BY CDGRUPOPER"),
+    });
+    return sql;
 }
 
 TRemoteValue SetMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MontaParamQuery.h"
 #include "TNetConnection.h"
 #include "TRemoteValue.h"
 
@@ -28,6 +29,17 @@ TRemoteValue GetMenuConfigurado(TNetConnection &conexao, const QString &tipo, co
 // (columns DSBPL, NRTIPOMENU).
 TRemoteValue GetGruposOperador(TNetConnection &conexao, const QString &sistema, const QString &operador);
 QString SqlGruposOperador();
+
+// A query that the server permits, with its parameters in the order of the pairs (MontaParamQuery):
+// a data packet with the rows, or an error text.
+TRemoteValue GetQueryData(TNetConnection &conexao, const QString &sql,
+                          const QList<TParametroQuery> &parametros);
+
+// The lookups of the import dialog: operators (CDOPERADOR, NMOPERADOR; parameters P_CDOPERADOR
+// and P_TCDOPERADOR) and groups (CDGRUPOPER, DSGRUPOPER; P_CDGRUPOPER and P_TCDGRUPOPER). The
+// second parameter "T" selects every row; null selects the row of the code in the first.
+QString SqlPesqOper();
+QString SqlPesqGrupo();
 
 // Stores the configuration of an operator or group for a system (the code without language
 // prefix). An error text, or another value when it was stored.

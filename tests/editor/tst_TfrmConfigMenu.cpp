@@ -11,6 +11,7 @@
 #include "TScriptedHostServices.h"
 #include "TServidorTeste.h"
 #include "TfrmConfigMenu.h"
+#include "TfrmImportConfigMenu.h"
 #include "TfrmPForm00000Bpl.h"
 #include "TipoMenu.h"
 
@@ -19,9 +20,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
@@ -1232,6 +1235,70 @@ TEST_F(EditorTest, CompositeProductImportStopsBeforeTheTreeWhenTheServerFails)
     ASSERT_EQ(m_servicos.scripted.shown().size(), 2) << "the question and the failure";
     EXPECT_EQ(m_servicos.scripted.shown().last().tipo, TMsgDlgType::Error);
     EXPECT_EQ(menutest::captions(form->Modelo().tvwConfigMenu()), antes);
+}
+
+// Drives the import dialog from inside its modal loop: the source, then confirm or cancel.
+void importa(TfrmConfigMenu &form, QChar tipo, const QString &codigo, bool confirma)
+{
+    QTimer::singleShot(0, &form, [&form, tipo, codigo, confirma] {
+        auto *dialogo = form.findChild<TfrmImportConfigMenu *>();
+        ASSERT_NE(dialogo, nullptr);
+        if (tipo == u'G') {
+            dialogo->rbtGrupo->setChecked(true);
+            dialogo->rbtGrupoClick();
+            dialogo->edtCdGrupOper->setText(codigo);
+        } else {
+            dialogo->edtCdOperador->setText(codigo);
+        }
+        if (confirma)
+            dialogo->sbtConfirmaClick();
+        else
+            dialogo->reject();
+    });
+    form.tbtImportarClick();
+}
+
+TEST_F(EditorTest, ImportAcrossKindsReplacesTheTreeAndTheDefaultMarksFollow)
+{
+    iniciaServidor();
+    auto form = abre(u'O', Operador1);
+    ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+    const QStringList proprio = menutest::captions(form->Modelo().tvwConfigMenu());
+
+    // Cancel leaves everything as it was.
+    importa(*form, u'G', QStringLiteral("01"), false);
+    EXPECT_EQ(menutest::captions(form->Modelo().tvwConfigMenu()), proprio);
+    EXPECT_FALSE(form->Modificado());
+
+    // The configuration of group 01 (an operator's editor takes a group's configuration).
+    importa(*form, u'G', QStringLiteral("1"), true);
+    TMenuTree &tree = form->Modelo().tvwConfigMenu();
+    QSet<QString> telas;
+    for (TMenuNode *node : tree.Nodes())
+        if (!node->Data()->Bpl.isEmpty())
+            telas.insert(node->Data()->Bpl);
+    EXPECT_EQ(telas.size(), quantosGravados(u'G', QStringLiteral("01"), QStringLiteral("GER")) -
+                                gravados(u'G', QStringLiteral("01"), QStringLiteral("GER"),
+                                         QStringLiteral("SUM(CASE WHEN DSBPLGRUP IS NULL THEN 1 ELSE 0 END)"))
+                                    .value(0)
+                                    .value(0)
+                                    .toInt());
+    EXPECT_TRUE(form->Modificado());
+    EXPECT_TRUE(form->tbtSalvar->isEnabled());
+    for (TMenuNode *node : form->Modelo().tvwPadrao().Nodes()) {
+        if (node->Data()->Bpl.isEmpty())
+            continue;
+        EXPECT_EQ(node->Data()->TipoMenu < 0, !telas.contains(node->Data()->Bpl))
+            << node->Data()->Bpl.text().toStdString();
+    }
+
+    // And back: a group's editor takes an operator's configuration.
+    auto grupo = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    ASSERT_TRUE(carrega(*grupo, QStringLiteral("GER")));
+    importa(*grupo, u'O', QStringLiteral("1"), true);
+    EXPECT_EQ(menutest::captions(grupo->Modelo().tvwConfigMenu()), proprio);
+    EXPECT_TRUE(grupo->Modificado());
+    EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
 }
 
 } // namespace

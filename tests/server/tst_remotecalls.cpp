@@ -202,6 +202,50 @@ TEST_F(ChamadasRemotas, TelasDosGruposDoOperador)
     EXPECT_EQ(nenhuma.recordCount(), 0);
 }
 
+TEST_F(ChamadasRemotas, PesquisasDeOperadorEGrupo)
+{
+    const QVariant todos = QStringLiteral("T");
+    const struct
+    {
+        const char *caso;
+        QString sql;
+        QList<TParametroQuery> parametros;
+        QString campo;
+        QStringList codigos;
+    } casos[] = {
+        {"every group, by code",
+         SqlPesqGrupo(),
+         {{QStringLiteral("P_CDGRUPOPER"), QVariant()}, {QStringLiteral("P_TCDGRUPOPER"), todos}},
+         QStringLiteral("CDGRUPOPER"),
+         {"01", "02", "03", "04", "05", "06"}},
+        {"one group",
+         SqlPesqGrupo(),
+         {{QStringLiteral("P_CDGRUPOPER"), QStringLiteral("03")},
+          {QStringLiteral("P_TCDGRUPOPER"), QVariant()}},
+         QStringLiteral("CDGRUPOPER"),
+         {"03"}},
+        {"one operator",
+         SqlPesqOper(),
+         {{QStringLiteral("P_CDOPERADOR"), QStringLiteral("000000000999")},
+          {QStringLiteral("P_TCDOPERADOR"), QVariant()}},
+         QStringLiteral("CDOPERADOR"),
+         {"000000000999"}},
+        {"a code that is SQL stays a value",
+         SqlPesqOper(),
+         {{QStringLiteral("P_CDOPERADOR"), QStringLiteral("1' OR 'T'='T")},
+          {QStringLiteral("P_TCDOPERADOR"), QVariant()}},
+         QStringLiteral("CDOPERADOR"),
+         {}},
+    };
+    TSequenciaChamadas sequencia(conexao);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        TClientDataSet linhas;
+        carrega(GetQueryData(conexao, caso.sql, caso.parametros), linhas);
+        EXPECT_EQ(coluna(linhas, caso.campo), caso.codigos);
+    }
+}
+
 TEST_F(ChamadasRemotas, GravaUmaConfiguracaoELeDeVolta)
 {
     TSequenciaChamadas sequencia(conexao);
