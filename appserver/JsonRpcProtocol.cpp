@@ -1,5 +1,7 @@
 #include "JsonRpcProtocol.h"
 
+#include "RawArgument.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,8 +57,31 @@ QByteArray JsonRpcProtocol::resultResponse(const QJsonValue &id, const QByteArra
     return resultPrefix(id) + resultJson + '}';
 }
 
+// A large SetMenu is not parsed whole: the envelope and the small arguments are parsed with a
+// placeholder where the packet stands, and the packet's rows are read from the body as they lie.
+std::optional<RpcAnswer> JsonRpcProtocol::answerWithRawPacket(const QByteArray &body) const
+{
+    const std::optional<RawArgument> found = findRawArgument(body, 4);
+    if (!found || m_dispatcher.rawArgument(found->method) != 4)
+        return std::nullopt;
+    QByteArray envelope;
+    envelope.reserve(body.size() - (found->end - found->begin) + 2);
+    envelope.append(QByteArrayView(body).first(found->begin));
+    envelope.append("{}");
+    envelope.append(QByteArrayView(body).sliced(found->end));
+    const QJsonDocument document = QJsonDocument::fromJson(envelope);
+    if (!document.isObject())
+        return std::nullopt;
+    return run(document.object(),
+               RawPacket{QByteArrayView(body).sliced(found->begin, found->end - found->begin)});
+}
+
 RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
 {
+    if (body.size() >= RawBodyBytes) {
+        if (std::optional<RpcAnswer> raw = answerWithRawPacket(body))
+            return *raw;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -76,7 +101,7 @@ RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
     return run(document.object());
 }
 
-RpcAnswer JsonRpcProtocol::run(const QJsonObject &call) const
+RpcAnswer JsonRpcProtocol::run(const QJsonObject &call, std::optional<RawPacket> raw) const
 {
     // A call without "id" is a notification: it runs, and nothing is answered, not even an error.
     const bool notification = !call.contains(QStringLiteral("id"));
@@ -108,7 +133,9 @@ RpcAnswer JsonRpcProtocol::run(const QJsonObject &call) const
         return refuse(invalid(QStringLiteral("\"params\" deve ser uma lista")));
 
     try {
-        const RpcDispatcher::Outcome outcome = m_dispatcher.dispatch(methodName, params.toArray());
+        const RpcDispatcher::Outcome outcome =
+            raw ? m_dispatcher.dispatchRaw(methodName, params.toArray(), raw->bytes)
+                : m_dispatcher.dispatch(methodName, params.toArray());
         if (const auto *error = std::get_if<RpcError>(&outcome))
             return refuse(*error);
         RpcAnswer answer;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <array>
+#include <optional>
 
 namespace menucfg::server {
 
@@ -36,8 +37,16 @@ public:
     static QByteArray errorResponse(const RpcError &error, const QJsonValue &id = QJsonValue::Null);
     static QByteArray resultResponse(const QJsonValue &id, const QByteArray &resultJson);
 
+    // Bodies from this size on may have their packet read where it lies in the bytes.
+    static constexpr qsizetype RawBodyBytes = qsizetype(1) << 20;
+
 private:
-    RpcAnswer run(const QJsonObject &call) const;
+    struct RawPacket
+    {
+        QByteArrayView bytes;
+    };
+    RpcAnswer run(const QJsonObject &call, std::optional<RawPacket> raw = std::nullopt) const;
+    std::optional<RpcAnswer> answerWithRawPacket(const QByteArray &body) const;
 
     const RpcDispatcher &m_dispatcher;
 };

@@ -23,14 +23,20 @@ void registerRdmDBGeral(RpcDispatcher &dispatcher, MenuService &service)
                        return service.getMenu(args[1].toString(), args[2].toString(), args[3].toString());
                    });
 
-    dispatcher.add(QStringLiteral("SetMenu"),
-                   {Arg{QStringLiteral("constante"), Text}, Arg{QStringLiteral("tipo"), Text},
-                    Arg{QStringLiteral("código"), Text}, Arg{QStringLiteral("sistema"), Text},
-                    Arg{QStringLiteral("configuração"), Packet}},
-                   [&service](const QJsonArray &args) {
-                       return service.setMenu(args[1].toString(), args[2].toString(), args[3].toString(),
-                                              args[4].toObject());
-                   });
+    // A large configuration is read row by row from the request's bytes.
+    dispatcher.addRaw(
+        QStringLiteral("SetMenu"),
+        {Arg{QStringLiteral("constante"), Text}, Arg{QStringLiteral("tipo"), Text},
+         Arg{QStringLiteral("código"), Text}, Arg{QStringLiteral("sistema"), Text},
+         Arg{QStringLiteral("configuração"), Packet}},
+        [&service](const QJsonArray &args) {
+            return service.setMenu(args[1].toString(), args[2].toString(), args[3].toString(),
+                                   args[4].toObject());
+        },
+        4,
+        [&service](const QJsonArray &args, QByteArrayView raw) {
+            return service.setMenuPacket(args[1].toString(), args[2].toString(), args[3].toString(), raw);
+        });
 
     dispatcher.add(QStringLiteral("GetQueryData"),
                    {Arg{QStringLiteral("SQL"), Text}, Arg{QStringLiteral("parâmetros"), Text}},

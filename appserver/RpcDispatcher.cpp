@@ -87,18 +87,29 @@ void RpcDispatcher::add(const QString &method, QList<Arg> args, Handler handler)
     m_entries[method.toLower()] = Entry{method, std::move(args), std::move(handler)};
 }
 
-RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJsonArray &params) const
+void RpcDispatcher::addRaw(const QString &method, QList<Arg> args, Handler handler, int rawIndex,
+                           RawHandler rawHandler)
+{
+    m_entries[method.toLower()] =
+        Entry{method, std::move(args), std::move(handler), rawIndex, std::move(rawHandler)};
+}
+
+int RpcDispatcher::rawArgument(const QString &method) const
 {
     const auto found = m_entries.find(method.toLower());
-    if (found == m_entries.end())
-        return RpcError{RpcCode::MethodNotFound, QStringLiteral("Método desconhecido: ") + method};
-    const Entry &entry = found->second;
+    return found == m_entries.end() || !found->second.rawHandler ? -1 : found->second.rawIndex;
+}
+
+std::optional<RpcError> RpcDispatcher::check(const Entry &entry, const QJsonArray &params, int skip) const
+{
     if (params.size() != entry.args.size())
         return RpcError{RpcCode::InvalidParams, QStringLiteral("%1 espera %2 argumentos, recebeu %3")
                                                     .arg(entry.method)
                                                     .arg(entry.args.size())
                                                     .arg(params.size())};
     for (qsizetype i = 0; i < params.size(); ++i) {
+        if (i == skip)
+            continue; // read from the bytes by the handler, which checks every cell
         const Arg &arg = entry.args.at(i);
         if (!accepts(arg.type, params.at(i)))
             return RpcError{RpcCode::InvalidParams,
@@ -127,7 +138,28 @@ RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJso
                                     .arg(limit)};
         }
     }
-    return entry.handler(params);
+    return std::nullopt;
+}
+
+RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJsonArray &params) const
+{
+    const auto found = m_entries.find(method.toLower());
+    if (found == m_entries.end())
+        return RpcError{RpcCode::MethodNotFound, QStringLiteral("Método desconhecido: ") + method};
+    if (std::optional<RpcError> error = check(found->second, params, -1))
+        return *error;
+    return found->second.handler(params);
+}
+
+RpcDispatcher::Outcome RpcDispatcher::dispatchRaw(const QString &method, const QJsonArray &params,
+                                                  QByteArrayView raw) const
+{
+    const auto found = m_entries.find(method.toLower());
+    if (found == m_entries.end() || !found->second.rawHandler)
+        return RpcError{RpcCode::MethodNotFound, QStringLiteral("Método desconhecido: ") + method};
+    if (std::optional<RpcError> error = check(found->second, params, found->second.rawIndex))
+        return *error;
+    return found->second.rawHandler(params, raw);
 }
 
 QStringList RpcDispatcher::methods() const

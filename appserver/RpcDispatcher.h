@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <variant>
 
 namespace menucfg::server {
@@ -44,10 +45,19 @@ public:
         ArgType type;
     };
     using Handler = std::function<RemoteResult(const QJsonArray &args)>;
+    // A handler that takes one of its packets as the request's bytes, to read its rows where
+    // they lie; the other arguments come as usual.
+    using RawHandler = std::function<RemoteResult(const QJsonArray &args, QByteArrayView raw)>;
     using Outcome = std::variant<RemoteResult, RpcError>;
 
     void add(const QString &method, QList<Arg> args, Handler handler);
+    // A method whose packet argument rawIndex may also come as bytes.
+    void addRaw(const QString &method, QList<Arg> args, Handler handler, int rawIndex, RawHandler rawHandler);
     Outcome dispatch(const QString &method, const QJsonArray &params) const;
+    // The argument of a method that may come as bytes; -1 for none.
+    int rawArgument(const QString &method) const;
+    // As dispatch, with that argument as bytes (params holds a placeholder in its place).
+    Outcome dispatchRaw(const QString &method, const QJsonArray &params, QByteArrayView raw) const;
     QStringList methods() const;
 
 private:
@@ -56,7 +66,10 @@ private:
         QString method;
         QList<Arg> args;
         Handler handler;
+        int rawIndex = -1;
+        RawHandler rawHandler;
     };
+    std::optional<RpcError> check(const Entry &entry, const QJsonArray &params, int skip) const;
     // Method names are matched without regard to letter case, as late-bound calls always were.
     std::map<QString, Entry> m_entries;
 };
