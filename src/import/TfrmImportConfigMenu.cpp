@@ -212,6 +212,11 @@ void TfrmImportConfigMenu::AtivaOrigem(const TOrigem &origem, bool ativa)
 
 bool TfrmImportConfigMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click anywhere in the empty masked group field puts the cursor at its start, so that
+    // typing fills it; the mask would otherwise leave the cursor past its last place.
+    if (watched == edtCdGrupOper && event->type() == QEvent::MouseButtonRelease &&
+        edtCdGrupOper->text().trimmed().isEmpty())
+        edtCdGrupOper->setCursorPosition(0);
     if (event->type() == QEvent::FocusOut) {
         if (watched == edtCdOperador)
             edtCdOperadorExit();

@@ -143,6 +143,14 @@ TEST_F(ImportDialogTest, StartsOnTheOperatorAndTheRadiosSwitchTheFields)
     }
     EXPECT_EQ(dialogo->edtCdOperador->text(), QStringLiteral("000000000012")) << "left, so adjusted";
     EXPECT_EQ(dialogo->edtCdGrupOper->text(), QStringLiteral("04")) << "typed texts stay";
+
+    // A click at the far end of the empty masked field, then typing: the digit goes in.
+    dialogo->rbtGrupo->click();
+    dialogo->edtCdGrupOper->clear();
+    QLineEdit *grupo = dialogo->edtCdGrupOper;
+    QTest::mouseClick(grupo, Qt::LeftButton, {}, QPoint(grupo->width() - 4, grupo->height() / 2));
+    QTest::keyClicks(grupo, QStringLiteral("2"));
+    EXPECT_EQ(grupo->text(), QStringLiteral("2"));
 }
 
 TEST_F(ImportDialogTest, ValidationsStopTheConfirmWithTheirMessage)
