@@ -55,7 +55,7 @@ QByteArray JsonRpcProtocol::resultResponse(const QJsonValue &id, const QByteArra
     return resultPrefix(id) + resultJson + '}';
 }
 
-RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
+RpcAnswer JsonRpcProtocol::answer(const QByteArray &body, const CallContext &context) const
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -73,10 +73,10 @@ RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
             invalid(QStringLiteral("envie uma chamada por requisição (lotes não são aceitos)")));
     if (!document.isObject())
         return errorAnswer(invalid(QStringLiteral("esperado um objeto JSON")));
-    return run(document.object());
+    return run(document.object(), context);
 }
 
-RpcAnswer JsonRpcProtocol::run(const QJsonObject &call) const
+RpcAnswer JsonRpcProtocol::run(const QJsonObject &call, const CallContext &context) const
 {
     // A call without "id" is a notification: it runs, and nothing is answered, not even an error.
     const bool notification = !call.contains(QStringLiteral("id"));
@@ -108,7 +108,7 @@ RpcAnswer JsonRpcProtocol::run(const QJsonObject &call) const
         return refuse(invalid(QStringLiteral("\"params\" deve ser uma lista")));
 
     try {
-        const RpcDispatcher::Outcome outcome = m_dispatcher.dispatch(methodName, params.toArray());
+        const RpcDispatcher::Outcome outcome = m_dispatcher.dispatch(methodName, params.toArray(), context);
         if (const auto *error = std::get_if<RpcError>(&outcome))
             return refuse(*error);
         RpcAnswer answer;

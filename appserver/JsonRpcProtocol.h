@@ -29,7 +29,7 @@ class JsonRpcProtocol
 public:
     explicit JsonRpcProtocol(const RpcDispatcher &dispatcher);
 
-    RpcAnswer answer(const QByteArray &body) const;
+    RpcAnswer answer(const QByteArray &body, const CallContext &context = {}) const;
     // The answer body in one piece; empty for a notification.
     QByteArray handle(const QByteArray &body) const { return answer(body).joined(); }
 
@@ -37,7 +37,7 @@ public:
     static QByteArray resultResponse(const QJsonValue &id, const QByteArray &resultJson);
 
 private:
-    RpcAnswer run(const QJsonObject &call) const;
+    RpcAnswer run(const QJsonObject &call, const CallContext &context) const;
 
     const RpcDispatcher &m_dispatcher;
 };

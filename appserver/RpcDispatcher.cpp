@@ -84,10 +84,19 @@ QString valueFault(const QJsonValue &value)
 
 void RpcDispatcher::add(const QString &method, QList<Arg> args, Handler handler)
 {
+    add(method, std::move(args),
+        [handler = std::move(handler)](const QJsonArray &params, const CallContext &) {
+            return handler(params);
+        });
+}
+
+void RpcDispatcher::add(const QString &method, QList<Arg> args, ContextHandler handler)
+{
     m_entries[method.toLower()] = Entry{method, std::move(args), std::move(handler)};
 }
 
-RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJsonArray &params) const
+RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJsonArray &params,
+                                               CallContext context) const
 {
     const auto found = m_entries.find(method.toLower());
     if (found == m_entries.end())
@@ -127,7 +136,11 @@ RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJso
                                     .arg(limit)};
         }
     }
-    return entry.handler(params);
+    if (m_gate) {
+        if (std::optional<RpcError> refused = m_gate(entry.method, params, context))
+            return *refused;
+    }
+    return entry.handler(params, context);
 }
 
 QStringList RpcDispatcher::methods() const

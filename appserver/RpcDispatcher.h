@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallContext.h"
 #include "RemoteResult.h"
 
 #include <QJsonArray>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <variant>
 
 namespace menucfg::server {
@@ -20,6 +22,7 @@ inline constexpr int InvalidParams = -32602;
 inline constexpr int InternalError = -32603;
 inline constexpr int Unauthorized = -32001;
 inline constexpr int TooLarge = -32002;
+inline constexpr int Forbidden = -32003;
 } // namespace RpcCode
 
 struct RpcError
@@ -44,10 +47,17 @@ public:
         ArgType type;
     };
     using Handler = std::function<RemoteResult(const QJsonArray &args)>;
+    using ContextHandler = std::function<RemoteResult(const QJsonArray &args, const CallContext &context)>;
+    // Decides whether a call with checked arguments may run; an error refuses it. It may fill in
+    // the context (the operator) for the handler.
+    using Gate = std::function<std::optional<RpcError>(const QString &method, const QJsonArray &args,
+                                                       CallContext &context)>;
     using Outcome = std::variant<RemoteResult, RpcError>;
 
     void add(const QString &method, QList<Arg> args, Handler handler);
-    Outcome dispatch(const QString &method, const QJsonArray &params) const;
+    void add(const QString &method, QList<Arg> args, ContextHandler handler);
+    void setGate(Gate gate) { m_gate = std::move(gate); }
+    Outcome dispatch(const QString &method, const QJsonArray &params, CallContext context = {}) const;
     QStringList methods() const;
 
 private:
@@ -55,10 +65,11 @@ private:
     {
         QString method;
         QList<Arg> args;
-        Handler handler;
+        ContextHandler handler;
     };
     // Method names are matched without regard to letter case, as late-bound calls always were.
     std::map<QString, Entry> m_entries;
+    Gate m_gate;
 };
 
 } // namespace menucfg::server
