@@ -36,6 +36,7 @@ const QList<Limits> &limits()
         {QStringLiteral("SetMenu"), {10, 1, ownerCodeWidth(), systemWidth() + LanguagePrefix, -1}},
         {QStringLiteral("GetQueryData"), {QueryTextLimit, QueryTextLimit}},
         {QStringLiteral("getMenuGrupOper"), {configLayout(OwnerKind::Group).fields.at(CfgOwner).size}},
+        {QStringLiteral("AbreSessao"), {ownerCodeWidth(), MaxPasswordCharacters}},
     };
     return table;
 }

@@ -10,4 +10,7 @@ namespace menucfg::server {
 // bound of its own.
 int argumentLimit(const QString &method, int index);
 
+// A password longer than this is refused before it is hashed.
+inline constexpr int MaxPasswordCharacters = 256;
+
 } // namespace menucfg::server

@@ -4,6 +4,7 @@
 #include "MenuRepository.h"
 #include "ShortCut.h"
 #include "TClientDataSet.h"
+#include "auth/AuthRepository.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -265,6 +266,15 @@ void DemoLoader::readOperatorsAndGroups()
                 refuse(file, QStringLiteral("operador %1 repetido").arg(code));
             operators.insert(code);
             m_operators.push_back(TRow{code, name});
+            // Only a hash ever lives in the data: the demo passwords are in the README.
+            const QJsonValue hash = object.value(QStringLiteral("password_hash"));
+            if (hash.isUndefined())
+                continue;
+            if (!hash.isString() || !hash.toString().startsWith(QLatin1String("$argon2id$")))
+                refuse(file, QStringLiteral("operador %1: password_hash deve ser um hash Argon2id "
+                                            "(\"$argon2id$...\")")
+                                 .arg(code));
+            m_passwords.push_back(TRow{code, hash.toString()});
         }
     }
     const QString file = QStringLiteral("groups.json");
@@ -348,9 +358,12 @@ bool DemoLoader::databaseHasData(MenuRepository &repo)
 
 DemoSummary DemoLoader::store(MenuRepository &repo) const
 {
+    AuthRepository(repo.connection()).createSchema();
     Transaction transaction(repo.connection(), TransactionKind::Write);
+    // Sessions and failed sign-ins of the replaced operators go with them.
     for (const QString &table :
-         {QStringLiteral("MENUOPER"), QStringLiteral("MENUGRUPOP"), QStringLiteral("OPERGRUPOP"),
+         {QStringLiteral("SESSAOOPER"), QStringLiteral("FALHAENTRADA"), QStringLiteral("SENHAOPER"),
+          QStringLiteral("MENUOPER"), QStringLiteral("MENUGRUPOP"), QStringLiteral("OPERGRUPOP"),
           QStringLiteral("OPERADOR"), QStringLiteral("GRUPOPER"), QStringLiteral("MENUPADRAO"),
           QStringLiteral("SISTEMA")})
         repo.execute(QStringLiteral("DELETE FROM ") + table);
@@ -368,6 +381,8 @@ DemoSummary DemoLoader::store(MenuRepository &repo) const
                     m_defaultTable);
     repo.insertRows(QStringLiteral("OPERADOR"), {QStringLiteral("CDOPERADOR"), QStringLiteral("NMOPERADOR")},
                     m_operators);
+    repo.insertRows(QStringLiteral("SENHAOPER"),
+                    {QStringLiteral("CDOPERADOR"), QStringLiteral("DSHASHSENHA")}, m_passwords);
     repo.insertRows(QStringLiteral("GRUPOPER"), {QStringLiteral("CDGRUPOPER"), QStringLiteral("DSGRUPOPER")},
                     m_groups);
     repo.insertRows(QStringLiteral("OPERGRUPOP"),

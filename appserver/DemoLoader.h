@@ -65,6 +65,7 @@ private:
     QHash<QString, QHash<QString, QString>> m_defaultCaptions; // system -> screen -> caption (POR)
     std::vector<TRow> m_defaultTable;
     std::vector<TRow> m_operators;
+    std::vector<TRow> m_passwords; // operator code, Argon2id hash
     std::vector<TRow> m_groups;
     std::vector<TRow> m_members;
     std::vector<TRow> m_operatorConfigs;

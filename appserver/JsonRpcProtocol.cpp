@@ -59,7 +59,8 @@ QByteArray JsonRpcProtocol::resultResponse(const QJsonValue &id, const QByteArra
 
 // A large SetMenu is not parsed whole: the envelope and the small arguments are parsed with a
 // placeholder where the packet stands, and the packet's rows are read from the body as they lie.
-std::optional<RpcAnswer> JsonRpcProtocol::answerWithRawPacket(const QByteArray &body) const
+std::optional<RpcAnswer> JsonRpcProtocol::answerWithRawPacket(const QByteArray &body,
+                                                              const CallContext &context) const
 {
     const std::optional<RawArgument> found = findRawArgument(body, 4);
     if (!found || m_dispatcher.rawArgument(found->method) != 4)
@@ -72,14 +73,14 @@ std::optional<RpcAnswer> JsonRpcProtocol::answerWithRawPacket(const QByteArray &
     const QJsonDocument document = QJsonDocument::fromJson(envelope);
     if (!document.isObject())
         return std::nullopt;
-    return run(document.object(),
+    return run(document.object(), context,
                RawPacket{QByteArrayView(body).sliced(found->begin, found->end - found->begin)});
 }
 
-RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
+RpcAnswer JsonRpcProtocol::answer(const QByteArray &body, const CallContext &context) const
 {
     if (body.size() >= RawBodyBytes) {
-        if (std::optional<RpcAnswer> raw = answerWithRawPacket(body))
+        if (std::optional<RpcAnswer> raw = answerWithRawPacket(body, context))
             return *raw;
     }
     QJsonParseError parseError;
@@ -98,10 +99,11 @@ RpcAnswer JsonRpcProtocol::answer(const QByteArray &body) const
             invalid(QStringLiteral("envie uma chamada por requisição (lotes não são aceitos)")));
     if (!document.isObject())
         return errorAnswer(invalid(QStringLiteral("esperado um objeto JSON")));
-    return run(document.object());
+    return run(document.object(), context);
 }
 
-RpcAnswer JsonRpcProtocol::run(const QJsonObject &call, std::optional<RawPacket> raw) const
+RpcAnswer JsonRpcProtocol::run(const QJsonObject &call, const CallContext &context,
+                               std::optional<RawPacket> raw) const
 {
     // A call without "id" is a notification: it runs, and nothing is answered, not even an error.
     const bool notification = !call.contains(QStringLiteral("id"));
@@ -134,8 +136,8 @@ RpcAnswer JsonRpcProtocol::run(const QJsonObject &call, std::optional<RawPacket>
 
     try {
         const RpcDispatcher::Outcome outcome =
-            raw ? m_dispatcher.dispatchRaw(methodName, params.toArray(), raw->bytes)
-                : m_dispatcher.dispatch(methodName, params.toArray());
+            raw ? m_dispatcher.dispatchRaw(methodName, params.toArray(), raw->bytes, context)
+                : m_dispatcher.dispatch(methodName, params.toArray(), context);
         if (const auto *error = std::get_if<RpcError>(&outcome))
             return refuse(*error);
         RpcAnswer answer;

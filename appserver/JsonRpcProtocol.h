@@ -30,7 +30,7 @@ class JsonRpcProtocol
 public:
     explicit JsonRpcProtocol(const RpcDispatcher &dispatcher);
 
-    RpcAnswer answer(const QByteArray &body) const;
+    RpcAnswer answer(const QByteArray &body, const CallContext &context = {}) const;
     // The answer body in one piece; empty for a notification.
     QByteArray handle(const QByteArray &body) const { return answer(body).joined(); }
 
@@ -45,8 +45,9 @@ private:
     {
         QByteArrayView bytes;
     };
-    RpcAnswer run(const QJsonObject &call, std::optional<RawPacket> raw = std::nullopt) const;
-    std::optional<RpcAnswer> answerWithRawPacket(const QByteArray &body) const;
+    RpcAnswer run(const QJsonObject &call, const CallContext &context,
+                  std::optional<RawPacket> raw = std::nullopt) const;
+    std::optional<RpcAnswer> answerWithRawPacket(const QByteArray &body, const CallContext &context) const;
 
     const RpcDispatcher &m_dispatcher;
 };

@@ -29,12 +29,12 @@ void registerRdmDBGeral(RpcDispatcher &dispatcher, MenuService &service)
         {Arg{QStringLiteral("constante"), Text}, Arg{QStringLiteral("tipo"), Text},
          Arg{QStringLiteral("código"), Text}, Arg{QStringLiteral("sistema"), Text},
          Arg{QStringLiteral("configuração"), Packet}},
-        [&service](const QJsonArray &args) {
+        [&service](const QJsonArray &args, const CallContext &) {
             return service.setMenu(args[1].toString(), args[2].toString(), args[3].toString(),
                                    args[4].toObject());
         },
         4,
-        [&service](const QJsonArray &args, QByteArrayView raw) {
+        [&service](const QJsonArray &args, QByteArrayView raw, const CallContext &) {
             return service.setMenuPacket(args[1].toString(), args[2].toString(), args[3].toString(), raw);
         });
 

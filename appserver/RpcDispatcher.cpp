@@ -84,10 +84,18 @@ QString valueFault(const QJsonValue &value)
 
 void RpcDispatcher::add(const QString &method, QList<Arg> args, Handler handler)
 {
+    add(method, std::move(args),
+        [handler = std::move(handler)](const QJsonArray &params, const CallContext &) {
+            return handler(params);
+        });
+}
+
+void RpcDispatcher::add(const QString &method, QList<Arg> args, ContextHandler handler)
+{
     m_entries[method.toLower()] = Entry{method, std::move(args), std::move(handler)};
 }
 
-void RpcDispatcher::addRaw(const QString &method, QList<Arg> args, Handler handler, int rawIndex,
+void RpcDispatcher::addRaw(const QString &method, QList<Arg> args, ContextHandler handler, int rawIndex,
                            RawHandler rawHandler)
 {
     m_entries[method.toLower()] =
@@ -141,25 +149,36 @@ std::optional<RpcError> RpcDispatcher::check(const Entry &entry, const QJsonArra
     return std::nullopt;
 }
 
-RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJsonArray &params) const
+RpcDispatcher::Outcome RpcDispatcher::dispatch(const QString &method, const QJsonArray &params,
+                                               CallContext context) const
 {
     const auto found = m_entries.find(method.toLower());
     if (found == m_entries.end())
         return RpcError{RpcCode::MethodNotFound, QStringLiteral("Método desconhecido: ") + method};
-    if (std::optional<RpcError> error = check(found->second, params, -1))
+    const Entry &entry = found->second;
+    if (std::optional<RpcError> error = check(entry, params, -1))
         return *error;
-    return found->second.handler(params);
+    if (m_gate) {
+        if (std::optional<RpcError> refused = m_gate(entry.method, params, context))
+            return *refused;
+    }
+    return entry.handler(params, context);
 }
 
 RpcDispatcher::Outcome RpcDispatcher::dispatchRaw(const QString &method, const QJsonArray &params,
-                                                  QByteArrayView raw) const
+                                                  QByteArrayView raw, CallContext context) const
 {
     const auto found = m_entries.find(method.toLower());
     if (found == m_entries.end() || !found->second.rawHandler)
         return RpcError{RpcCode::MethodNotFound, QStringLiteral("Método desconhecido: ") + method};
-    if (std::optional<RpcError> error = check(found->second, params, found->second.rawIndex))
+    const Entry &entry = found->second;
+    if (std::optional<RpcError> error = check(entry, params, entry.rawIndex))
         return *error;
-    return found->second.rawHandler(params, raw);
+    if (m_gate) {
+        if (std::optional<RpcError> refused = m_gate(entry.method, params, context))
+            return *refused;
+    }
+    return entry.rawHandler(params, raw, context);
 }
 
 QStringList RpcDispatcher::methods() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallContext.h"
 #include "RemoteResult.h"
 
 #include <QJsonArray>
@@ -21,6 +22,7 @@ inline constexpr int InvalidParams = -32602;
 inline constexpr int InternalError = -32603;
 inline constexpr int Unauthorized = -32001;
 inline constexpr int TooLarge = -32002;
+inline constexpr int Forbidden = -32003;
 } // namespace RpcCode
 
 struct RpcError
@@ -45,19 +47,29 @@ public:
         ArgType type;
     };
     using Handler = std::function<RemoteResult(const QJsonArray &args)>;
+    using ContextHandler = std::function<RemoteResult(const QJsonArray &args, const CallContext &context)>;
     // A handler that takes one of its packets as the request's bytes, to read its rows where
     // they lie; the other arguments come as usual.
-    using RawHandler = std::function<RemoteResult(const QJsonArray &args, QByteArrayView raw)>;
+    using RawHandler =
+        std::function<RemoteResult(const QJsonArray &args, QByteArrayView raw, const CallContext &context)>;
+    // Decides whether a call with checked arguments may run; an error refuses it. It may fill in
+    // the context (the operator) for the handler.
+    using Gate = std::function<std::optional<RpcError>(const QString &method, const QJsonArray &args,
+                                                       CallContext &context)>;
     using Outcome = std::variant<RemoteResult, RpcError>;
 
     void add(const QString &method, QList<Arg> args, Handler handler);
+    void add(const QString &method, QList<Arg> args, ContextHandler handler);
     // A method whose packet argument rawIndex may also come as bytes.
-    void addRaw(const QString &method, QList<Arg> args, Handler handler, int rawIndex, RawHandler rawHandler);
-    Outcome dispatch(const QString &method, const QJsonArray &params) const;
+    void addRaw(const QString &method, QList<Arg> args, ContextHandler handler, int rawIndex,
+                RawHandler rawHandler);
+    void setGate(Gate gate) { m_gate = std::move(gate); }
+    Outcome dispatch(const QString &method, const QJsonArray &params, CallContext context = {}) const;
     // The argument of a method that may come as bytes; -1 for none.
     int rawArgument(const QString &method) const;
     // As dispatch, with that argument as bytes (params holds a placeholder in its place).
-    Outcome dispatchRaw(const QString &method, const QJsonArray &params, QByteArrayView raw) const;
+    Outcome dispatchRaw(const QString &method, const QJsonArray &params, QByteArrayView raw,
+                        CallContext context = {}) const;
     QStringList methods() const;
 
 private:
@@ -65,13 +77,14 @@ private:
     {
         QString method;
         QList<Arg> args;
-        Handler handler;
+        ContextHandler handler;
         int rawIndex = -1;
         RawHandler rawHandler;
     };
     std::optional<RpcError> check(const Entry &entry, const QJsonArray &params, int skip) const;
     // Method names are matched without regard to letter case, as late-bound calls always were.
     std::map<QString, Entry> m_entries;
+    Gate m_gate;
 };
 
 } // namespace menucfg::server

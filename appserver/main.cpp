@@ -5,7 +5,9 @@
 //                        [--max-connections N] [--max-client-connections N]
 //                        [--request-timeout S] [--idle-timeout S] [--cert FILE --key FILE]
 //                        [--cache-bytes BYTES] [--no-cache] [--no-request-log]
+//                        [--session-idle S] [--session-lifetime S] [--open-access]
 //   menucfg-server load-demo [--database URL] [--data DIR] [--replace]
+//   menucfg-server passwd [--database URL] OPERATOR   (the password from the terminal or stdin)
 
 #include "AnswerCache.h"
 #include "DatabaseConfig.h"
@@ -17,6 +19,11 @@
 #include "RpcDispatcher.h"
 #include "ServerSettings.h"
 #include "ThreadConnections.h"
+#include "auth/AccessGuard.h"
+#include "auth/AuthRepository.h"
+#include "auth/AuthService.h"
+#include "auth/PasswordInput.h"
+#include "auth/Secrets.h"
 #include "transport/HttpRoutes.h"
 #include "transport/HttpTransport.h"
 #include "transport/ServerMetrics.h"
@@ -50,8 +57,12 @@ const QStringList ServeOptions{QStringLiteral("database"),
                                QStringLiteral("key"),
                                QStringLiteral("cache-bytes"),
                                QStringLiteral("no-cache"),
-                               QStringLiteral("no-request-log")};
-const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-request-log")};
+                               QStringLiteral("no-request-log"),
+                               QStringLiteral("session-idle"),
+                               QStringLiteral("session-lifetime"),
+                               QStringLiteral("open-access")};
+const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-request-log"),
+                                QStringLiteral("open-access")};
 
 int failWith(const QString &message)
 {
@@ -177,6 +188,13 @@ private:
     std::thread m_thread;
 };
 
+bool readSessionPolicy(const ServerSettings &settings, SessionPolicy &policy, QString *error)
+{
+    constexpr qlonglong Year = qlonglong(366) * 24 * 3600;
+    return readNumber(settings, QStringLiteral("session-idle"), 1, Year, policy.idleSeconds, error) &&
+           readNumber(settings, QStringLiteral("session-lifetime"), 1, Year, policy.lifetimeSeconds, error);
+}
+
 int serve(const QCommandLineParser &parser)
 {
     SignalWatcher signals;
@@ -198,9 +216,15 @@ int serve(const QCommandLineParser &parser)
     const QByteArray token = settings.isSet(QStringLiteral("token"))
                                  ? settings.value(QStringLiteral("token")).toUtf8()
                                  : qgetenv("MENUCFG_SERVER_TOKEN");
-    if (!isLoopback(options.host) && token.isEmpty())
-        std::fprintf(stderr, "menucfg-server: aviso: escutando em %s sem token de acesso (--token)\n",
-                     qPrintable(options.host));
+    SessionPolicy policy;
+    if (!readSessionPolicy(settings, policy, &error))
+        return failWith(error);
+    const bool openAccess = settings.isSet(QStringLiteral("open-access"));
+    // Serving calls without sign-in is for tests and a single user on his own machine.
+    if (openAccess && !isLoopback(options.host))
+        return failWith(QStringLiteral("--open-access só é aceito escutando em 127.0.0.1 ou ::1"));
+    if (!initSecrets())
+        return failWith(QStringLiteral("não foi possível iniciar a biblioteca de criptografia"));
 
     // A few workers allocate and free large answers; more arenas than workers would only keep
     // freed memory resident.
@@ -209,6 +233,7 @@ int serve(const QCommandLineParser &parser)
     ThreadConnections connections(*config);
     try {
         MenuRepository(connections.current()).createSchema();
+        AuthRepository(connections.current()).createSchema();
     } catch (const DatabaseError &e) {
         return failWith(e.message());
     }
@@ -216,8 +241,14 @@ int serve(const QCommandLineParser &parser)
 
     AnswerCache cache(cacheBytes);
     MenuService service(connections, withCache ? &cache : nullptr);
+    AuthService auth(connections, policy);
+    const AccessGuard guard(auth);
     RpcDispatcher dispatcher;
     registerRdmDBGeral(dispatcher, service);
+    registerSessionMethods(dispatcher, auth);
+    dispatcher.setGate([&guard](const QString &method, const QJsonArray &args, CallContext &context) {
+        return guard.check(method, args, context);
+    });
     JsonRpcProtocol protocol(dispatcher);
     ServerMetrics metrics(dispatcher.methods());
     if (withCache)
@@ -226,8 +257,9 @@ int serve(const QCommandLineParser &parser)
             return ServerMetrics::CacheGauges{stats.hits, stats.misses, stats.bytes, stats.entries,
                                               stats.maxBytes};
         });
-    HttpRoutes routes(protocol, ServerObjectName, token, metrics,
-                      [&service](QString *reason) { return service.databaseReachable(reason); });
+    HttpRoutes routes(
+        protocol, ServerObjectName, token, metrics,
+        [&service](QString *reason) { return service.databaseReachable(reason); }, openAccess);
     HttpTransport transport(routes, options);
     if (!transport.valid(&error))
         return failWith(error);
@@ -237,6 +269,8 @@ int serve(const QCommandLineParser &parser)
     if (!options.certificateFile.isEmpty())
         std::fprintf(stderr, "menucfg-server: HTTPS com o certificado %s\n",
                      qPrintable(options.certificateFile));
+    if (openAccess)
+        std::fprintf(stderr, "menucfg-server: aviso: --open-access: chamadas sem sessão têm acesso total\n");
     std::printf("listening on %s:%d\n", qPrintable(options.host), port);
     std::fflush(stdout);
     signals.start(transport);
@@ -276,6 +310,7 @@ int loadDemo(const QCommandLineParser &parser)
     try {
         MenuRepository repo(connections.current());
         repo.createSchema();
+        AuthRepository(connections.current()).createSchema();
         if (DemoLoader::databaseHasData(repo) && !parser.isSet(QStringLiteral("replace")))
             return failWith(QStringLiteral("o banco %1 já tem dados; use --replace para substituí-los "
                                            "(as configurações gravadas serão perdidas)")
@@ -291,6 +326,34 @@ int loadDemo(const QCommandLineParser &parser)
     return 0;
 }
 
+int setPassword(const QCommandLineParser &parser, const QString &operatorCode)
+{
+    QString error;
+    const std::optional<DatabaseConfig> config = databaseFrom(parser, &error);
+    if (!config)
+        return failWith(error);
+    if (!initSecrets())
+        return failWith(QStringLiteral("não foi possível iniciar a biblioteca de criptografia"));
+    const std::optional<QByteArray> password = readNewPassword(&error);
+    if (!password)
+        return failWith(error);
+    ThreadConnections connections(*config);
+    try {
+        MenuRepository(connections.current()).createSchema();
+        AuthRepository(connections.current()).createSchema();
+        AuthService auth(connections, SessionPolicy{});
+        if (!auth.setPassword(operatorCode, *password))
+            return failWith(
+                QStringLiteral("operador %1 não cadastrado em %2").arg(operatorCode, config->describe()));
+    } catch (const DatabaseError &e) {
+        return failWith(e.message());
+    } catch (const std::runtime_error &e) {
+        return failWith(QString::fromUtf8(e.what()));
+    }
+    std::printf("senha do operador %s gravada; as sessões dele foram encerradas\n", qPrintable(operatorCode));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -301,7 +364,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Servidor de aplicação da configuração de menus."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("serve | load-demo"));
+    parser.addPositionalArgument(
+        QStringLiteral("comando"),
+        QStringLiteral("serve | load-demo | passwd OPERADOR (a senha vem do terminal "
+                       "ou da entrada padrão)"));
     parser.addOptions({
         {QStringLiteral("database"),
          QStringLiteral("sqlite:CAMINHO ou postgresql://usuario@maquina:porta/banco"), QStringLiteral("url")},
@@ -343,11 +409,22 @@ int main(int argc, char *argv[])
         {QStringLiteral("no-cache"), QStringLiteral("não guarda respostas prontas")},
         {QStringLiteral("data"), QStringLiteral("pasta dos dados de demonstração"), QStringLiteral("pasta")},
         {QStringLiteral("replace"), QStringLiteral("load-demo: substitui os dados que o banco já tem")},
+        {QStringLiteral("session-idle"),
+         QStringLiteral("segundos sem uso após os quais uma sessão termina (padrão 28800: 8 h)"),
+         QStringLiteral("s")},
+        {QStringLiteral("session-lifetime"),
+         QStringLiteral("segundos após a entrada em que uma sessão termina (padrão 86400: 24 h)"),
+         QStringLiteral("s")},
+        {QStringLiteral("open-access"),
+         QStringLiteral("atende chamadas sem sessão nem token com acesso total (só em 127.0.0.1/::1; "
+                        "para testes)")},
     });
     parser.process(app);
 
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
+    if (command == QLatin1String("passwd") && positional.size() == 2)
+        return setPassword(parser, positional.at(1));
     if (positional.size() != 1 ||
         (command != QLatin1String("serve") && command != QLatin1String("load-demo"))) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));

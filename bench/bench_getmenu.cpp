@@ -223,13 +223,13 @@ public:
     explicit MenuServer(const QStringList &extraArgs)
     {
         const QString log = m_dir.filePath(QStringLiteral("server.log"));
-        m_child = std::make_unique<Child>(QStringLiteral(MENUCFG_SERVER_PROGRAM),
-                                          QStringList{QStringLiteral("serve"), QStringLiteral("--database"),
-                                                      database().url, QStringLiteral("--listen"),
-                                                      QStringLiteral("127.0.0.1:0"),
-                                                      QStringLiteral("--no-request-log")} +
-                                              extraArgs,
-                                          log);
+        m_child = std::make_unique<Child>(
+            QStringLiteral(MENUCFG_SERVER_PROGRAM),
+            QStringList{QStringLiteral("serve"), QStringLiteral("--database"), database().url,
+                        QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                        QStringLiteral("--no-request-log"), QStringLiteral("--open-access")} +
+                extraArgs,
+            log);
         static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
         QElapsedTimer timer;
         timer.start();

@@ -21,6 +21,47 @@ const QString GruposSql =
 
 TClienteServidor::TClienteServidor(TNetConnection &conexao) : m_conexao(conexao) {}
 
+TSessaoHost TClienteServidor::AbreSessao(const QString &operador, const QString &senha)
+{
+    TRemoteValue resultado;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = m_conexao.call(QStringLiteral("AbreSessao"), QVariantList{operador, senha});
+    }
+    if (resultado.isText()) {
+        QString texto = resultado.text();
+        if (texto.startsWith(QLatin1String("ERRO: ")))
+            texto.remove(0, 6); // the user reads the reason, not the server's marker
+        throw ENetError(ENetError::Kind::Rpc, texto);
+    }
+    TClientDataSet linha;
+    linha.setData(Pacote(QStringLiteral("AbreSessao"), resultado));
+    linha.first();
+    if (linha.eof())
+        throw ENetError(ENetError::Kind::BadAnswer,
+                        QStringLiteral("O servidor %1 não abriu a sessão.").arg(m_conexao.endPoint()));
+    TSessaoHost sessao;
+    sessao.token = linha.fieldByName(QStringLiteral("DSTOKEN")).asString();
+    sessao.operador = linha.fieldByName(QStringLiteral("CDOPERADOR")).asString();
+    sessao.nome = linha.fieldByName(QStringLiteral("NMOPERADOR")).asString();
+    sessao.podeConfigurar = linha.fieldByName(QStringLiteral("FGCONFIGURA")).asInteger() != 0;
+    m_sessao = sessao;
+    return sessao;
+}
+
+void TClienteServidor::FechaSessao() noexcept
+{
+    if (m_sessao.token.isEmpty())
+        return;
+    try {
+        const TSequenciaChamadas sequencia(m_conexao);
+        m_conexao.call(QStringLiteral("FechaSessao"), QJsonArray{});
+    } catch (...) {
+        // The session ends on its own when it expires.
+    }
+    m_sessao = TSessaoHost();
+}
+
 // The data packet of a result; an error text of the server, or any other value, is a failure.
 QJsonObject TClienteServidor::Pacote(const QString &metodo, const TRemoteValue &resultado) const
 {
@@ -109,6 +150,9 @@ QList<TCodigoNome> TClienteServidor::Grupos()
 
 QString TClienteServidor::NomeOperador(const QString &operador)
 {
+    // The signed-in operator's name came with his session; looking it up is for configurators.
+    if (!m_sessao.operador.isEmpty() && operador == m_sessao.operador)
+        return m_sessao.nome;
     const QJsonObject pacote = Consulta(OperadoresSql, {{QStringLiteral("P_CDOPERADOR"), operador},
                                                         {QStringLiteral("P_TCDOPERADOR"), QVariant()}});
     TClientDataSet linhas;

@@ -17,6 +17,16 @@ struct TCodigoNome
     QString nome;
 };
 
+// A signed-in operator: the session's token (the connection's bearer from then on), his code and
+// name, and whether the server lets him configure menus.
+struct TSessaoHost
+{
+    QString token;
+    QString operador;
+    QString nome;
+    bool podeConfigurar = false;
+};
+
 // The host's own calls to the application server. Every call is a short sequence (connect,
 // call, disconnect); a failure is an ENetError, and an error text of the server becomes one too,
 // so that the caller has a single kind of failure to show.
@@ -24,6 +34,12 @@ class TClienteServidor final
 {
 public:
     explicit TClienteServidor(TNetConnection &conexao);
+
+    // Signs in. A refusal (unknown operator or wrong password, too many attempts) is an ENetError
+    // with the server's text. The session is kept for NomeOperador.
+    TSessaoHost AbreSessao(const QString &operador, const QString &senha);
+    // Ends the session on the server; a failure is of no consequence at that point.
+    void FechaSessao() noexcept;
 
     // The configuration of an operator for a system (menu dataset form), and the screens his
     // groups grant for it (upper-case screen codes).
@@ -42,4 +58,5 @@ private:
     QList<TCodigoNome> Lista(const QString &sql, const QString &codigo, const QString &todos);
 
     TNetConnection &m_conexao;
+    TSessaoHost m_sessao;
 };

@@ -27,8 +27,14 @@ struct TOpcoes
     QCommandLineOption modulo{QStringLiteral("module"),
                               QStringLiteral("Sigla do módulo do host (GER, FIN...)."),
                               QStringLiteral("sigla")};
-    QCommandLineOption operador{QStringLiteral("operator"), QStringLiteral("Código do operador conectado."),
+    QCommandLineOption operador{QStringLiteral("operator"),
+                                QStringLiteral("Código do operador, já preenchido na entrada."),
                                 QStringLiteral("código")};
+    QCommandLineOption arquivoSenha{
+        QStringLiteral("password-file"),
+        QStringLiteral("Arquivo cuja primeira linha é a senha do operador: entra sem perguntar (ou use a "
+                       "variável de ambiente MENUCFG_SENHA; nunca a senha na linha de comando)."),
+        QStringLiteral("arquivo")};
     QCommandLineOption capturas{QStringLiteral("screenshots"),
                                 QStringLiteral("Grava imagens do host e do editor nesta pasta e termina."),
                                 QStringLiteral("pasta")};
@@ -70,16 +76,20 @@ QString aplica(THostConfig &config, const QString &chave, const QString &valor)
         if (valor.trimmed().isEmpty())
             return QStringLiteral("O código do operador não pode ser vazio.");
         config.operador = valor.trimmed();
+    } else if (chave == QLatin1String("password-file")) {
+        if (!QFileInfo(valor).isReadable())
+            return QStringLiteral("Arquivo de senha ilegível: %1").arg(valor);
+        config.arquivoSenha = valor;
     } else if (chave == QLatin1String("screenshots")) {
         config.pastaCapturas = valor;
     }
     return QString();
 }
 
-const QStringList Chaves = {QStringLiteral("server"),     QStringLiteral("port"),
-                            QStringLiteral("token"),      QStringLiteral("language"),
-                            QStringLiteral("module"),     QStringLiteral("operator"),
-                            QStringLiteral("screenshots")};
+const QStringList Chaves = {QStringLiteral("server"),        QStringLiteral("port"),
+                            QStringLiteral("token"),         QStringLiteral("language"),
+                            QStringLiteral("module"),        QStringLiteral("operator"),
+                            QStringLiteral("password-file"), QStringLiteral("screenshots")};
 
 } // namespace
 
@@ -99,7 +109,7 @@ THostConfigResultado LeHostConfig(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral("Host da configuração de menus."));
     const QCommandLineOption ajuda = parser.addHelpOption();
     parser.addOptions({opcoes.config, opcoes.servidor, opcoes.porta, opcoes.token, opcoes.idioma,
-                       opcoes.modulo, opcoes.operador, opcoes.capturas});
+                       opcoes.modulo, opcoes.operador, opcoes.arquivoSenha, opcoes.capturas});
 
     QStringList argumentos = arguments;
     if (argumentos.isEmpty())
@@ -142,9 +152,13 @@ THostConfigResultado LeHostConfig(const QStringList &arguments)
         }
     }
     const std::pair<const QCommandLineOption *, QString> linha[] = {
-        {&opcoes.servidor, QStringLiteral("server")},     {&opcoes.porta, QStringLiteral("port")},
-        {&opcoes.token, QStringLiteral("token")},         {&opcoes.idioma, QStringLiteral("language")},
-        {&opcoes.modulo, QStringLiteral("module")},       {&opcoes.operador, QStringLiteral("operator")},
+        {&opcoes.servidor, QStringLiteral("server")},
+        {&opcoes.porta, QStringLiteral("port")},
+        {&opcoes.token, QStringLiteral("token")},
+        {&opcoes.idioma, QStringLiteral("language")},
+        {&opcoes.modulo, QStringLiteral("module")},
+        {&opcoes.operador, QStringLiteral("operator")},
+        {&opcoes.arquivoSenha, QStringLiteral("password-file")},
         {&opcoes.capturas, QStringLiteral("screenshots")}};
     for (const auto &[opcao, chave] : linha) {
         if (!parser.isSet(*opcao))

@@ -5,8 +5,9 @@
 #include <optional>
 
 // How the host is started: the server it talks to, the user's language, the host's own module
-// and the operator who logged in. Defaults suit the demo; a config file (INI, group [host]) and
-// then the command line override them.
+// and the operator preselected in the sign-in (then the one signed in). Defaults suit the demo; a
+// config file (INI, group [host]) and then the command line override them. A password never
+// comes from either: only from the environment (MENUCFG_SENHA) or a file (--password-file).
 struct THostConfig
 {
     QString servidor = QStringLiteral("127.0.0.1");
@@ -14,8 +15,12 @@ struct THostConfig
     QString token;
     QString idioma = QStringLiteral("POR");
     QString modulo = QStringLiteral("GER");
-    QString operador = QStringLiteral("000000000001");
+    QString operador;
+    QString arquivoSenha;  // a file whose first line is the password, for an unattended start
     QString pastaCapturas; // screenshots of the host and of the editor, then quit
+    // Set from the session: the server lets the operator configure menus (the host then shows
+    // "Administração").
+    bool podeConfigurar = true;
 
     int numeroModulo() const; // -1 when the acronym names no module
 };

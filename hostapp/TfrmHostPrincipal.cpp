@@ -138,6 +138,7 @@ void TfrmHostPrincipal::MontaMenus(const std::vector<TItemMenuHost> &itens)
 
     QMenu *administracao = menuBar()->addMenu(QStringLiteral("Ad&ministração"));
     administracao->setObjectName(QStringLiteral("mnuAdministracao"));
+    administracao->menuAction()->setVisible(m_config.podeConfigurar); // the server decides
     QAction *configMenu = administracao->addAction(QStringLiteral("&Configuração de Menu..."), this,
                                                    [this] { AbreAdministracao(); });
     configMenu->setObjectName(QStringLiteral("mnuConfigMenu"));

@@ -1,3 +1,4 @@
+#include "HostServices.h"
 #include "ModuloEntrada.h"
 #include "TCarregadorModulo.h"
 #include "TClienteServidor.h"
@@ -7,11 +8,14 @@
 #include "TQtHostServices.h"
 #include "TfrmAdministracao.h"
 #include "TfrmHostPrincipal.h"
+#include "TfrmLogin.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -60,6 +64,51 @@ void capturaTelas(TfrmHostPrincipal &principal, const QString &pasta)
         administracao->ConfiguraSelecionado();
 }
 
+// The password handed over without a command line, for an unattended start (the demo): the
+// environment variable MENUCFG_SENHA, removed at once so that nothing started later inherits it,
+// or the first line of the --password-file file.
+QString senhaDada(const THostConfig &config)
+{
+    QString senha = qEnvironmentVariable("MENUCFG_SENHA");
+    qunsetenv("MENUCFG_SENHA");
+    if (!senha.isEmpty() || config.arquivoSenha.isEmpty())
+        return senha;
+    QFile arquivo(config.arquivoSenha);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray linha = arquivo.readLine(1024);
+    senha = QString::fromUtf8(linha).remove(u'\n').remove(u'\r');
+    linha.fill('\0');
+    return senha;
+}
+
+// Signs the operator in: straight away with a password handed over, otherwise (or when that one
+// is refused) through the sign-in dialog. Nothing when the user leaves with "Sair".
+std::optional<TSessaoHost> EntraOperador(TClienteServidor &cliente, const QString &operador, QString senha)
+{
+    TSessaoHost sessao;
+    const auto entrar = [&cliente, &sessao](const QString &codigo, const QString &texto) {
+        try {
+            sessao = cliente.AbreSessao(codigo, texto);
+            return QString();
+        } catch (const ENetError &erro) {
+            return erro.message();
+        }
+    };
+    QString motivo;
+    if (!senha.isEmpty() && !operador.isEmpty()) {
+        motivo = entrar(Ajusta(operador, 12), senha);
+        senha.fill(u'\0');
+        if (motivo.isEmpty())
+            return sessao;
+    }
+    TfrmLogin login(entrar, operador);
+    login.MostraMensagem(motivo);
+    if (login.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return sessao;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,7 +122,7 @@ int main(int argc, char *argv[])
         std::fprintf(lido.ajuda ? stdout : stderr, "%s\n", qPrintable(lido.erro));
         return lido.ajuda ? 0 : 2;
     }
-    const THostConfig &config = *lido.config;
+    THostConfig config = *lido.config;
 
     TQtHostServices servicos;
     if (!servicos.setIdioma(config.idioma)) {
@@ -87,13 +136,21 @@ int main(int argc, char *argv[])
 
     TNetConnection conexao;
     conexao.setServerName(QStringLiteral("Bib.rdmDBGeral"));
-    QObject::connect(&conexao, &TNetConnection::beforeConnect, &conexao, [&conexao, &servicos, &config] {
+    QObject::connect(&conexao, &TNetConnection::beforeConnect, &conexao, [&conexao, &servicos] {
         conexao.setHost(servicos.WebURL());
         conexao.setPort(servicos.WebPort());
-        conexao.setToken(config.token);
+        conexao.setToken(servicos.WebToken());
     });
 
     TClienteServidor cliente(conexao);
+    const std::optional<TSessaoHost> sessao = EntraOperador(cliente, config.operador, senhaDada(config));
+    if (!sessao)
+        return 0;
+    // From here on every call, the module's included, carries the session.
+    servicos.setWebToken(sessao->token);
+    config.operador = sessao->operador;
+    config.podeConfigurar = sessao->podeConfigurar;
+
     TCarregadorModulo carregador(QApplication::applicationDirPath());
     servicos.setUnloadHandler([&carregador](const QMetaObject *, QWidget *) { carregador.NotificaUnload(); });
 
@@ -112,5 +169,6 @@ int main(int argc, char *argv[])
     }
     const int resultado = QApplication::exec();
     servicos.setHostMainForm(nullptr);
+    cliente.FechaSessao();
     return resultado;
 }

@@ -1,5 +1,7 @@
 #include "HttpRoutes.h"
 
+#include "auth/Secrets.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -10,13 +12,14 @@ namespace {
 const QByteArray HealthPath = "/health";
 const QByteArray MetricsPath = "/metrics";
 
-bool sameSecret(const QByteArray &given, const QByteArray &expected)
+// The token of "Bearer TOKEN" (the scheme's name in any letter case); null for another scheme.
+QByteArray bearerOf(const QByteArray &authorization)
 {
-    // Constant time over the expected length: how long a guess matched must not show.
-    unsigned char difference = given.size() == expected.size() ? 0 : 1;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        difference |= static_cast<unsigned char>(expected[i] ^ (i < given.size() ? given[i] : 0));
-    return difference == 0;
+    const QByteArray header = authorization.trimmed();
+    const qsizetype space = header.indexOf(' ');
+    if (space < 0 || header.left(space).toLower() != "bearer")
+        return {};
+    return header.mid(space + 1).trimmed();
 }
 
 QByteArray pathOf(const QByteArray &target)
@@ -51,22 +54,38 @@ int statusOf(Refusal kind)
 } // namespace
 
 HttpRoutes::HttpRoutes(const JsonRpcProtocol &protocol, const QString &objectName, QByteArray token,
-                       ServerMetrics &metrics, HealthProbe healthProbe)
+                       ServerMetrics &metrics, HealthProbe healthProbe, bool openAccess)
     : m_protocol(protocol), m_rpcPath("/rpc/" + objectName.toUtf8()), m_token(std::move(token)),
-      m_metrics(metrics), m_healthProbe(std::move(healthProbe))
+      m_metrics(metrics), m_healthProbe(std::move(healthProbe)), m_openAccess(openAccess)
 {
 }
 
+HttpRoutes::Access HttpRoutes::access(const QByteArray &authorization) const
+{
+    if (authorization.trimmed().isEmpty())
+        return m_openAccess ? Access::Trusted : Access::Anonymous;
+    const QByteArray bearer = bearerOf(authorization);
+    if (bearer.isEmpty())
+        return Access::Refused;
+    // The token itself is compared as it is, in constant time: how long a guess matched must not show.
+    if (!m_token.isEmpty() && sameSecret(bearer, m_token))
+        return Access::Trusted;
+    // Anything that cannot be a session is refused before its body is read.
+    return looksLikeSessionToken(bearer) ? Access::Session : Access::Refused;
+}
+
+// The metrics: the shared token, or anyone when the server has none.
 bool HttpRoutes::authorized(const QByteArray &authorization) const
 {
     if (m_token.isEmpty())
         return true;
-    // The scheme's name is case-insensitive; the token itself is compared as it is.
-    const QByteArray header = authorization.trimmed();
-    const qsizetype space = header.indexOf(' ');
-    if (space < 0 || header.left(space).toLower() != "bearer")
-        return sameSecret(QByteArray(), m_token);
-    return sameSecret(header.mid(space + 1).trimmed(), m_token);
+    return sameSecret(bearerOf(authorization), m_token);
+}
+
+std::size_t HttpRoutes::bodyLimit(const HttpRequestHead &head, std::size_t serverLimit) const
+{
+    return access(head.authorization) == Access::Anonymous ? std::min(serverLimit, AnonymousBodyBytes)
+                                                           : serverLimit;
 }
 
 std::variant<Route, HttpAnswer> HttpRoutes::route(const HttpRequestHead &head) const
@@ -96,12 +115,12 @@ std::variant<Route, HttpAnswer> HttpRoutes::route(const HttpRequestHead &head) c
         answer.headers.emplaceBack("Allow", "POST");
         return answer;
     }
-    if (!authorized(head.authorization))
+    if (access(head.authorization) == Access::Refused)
         return refuse(Refusal::Unauthorized);
     return Route::Rpc;
 }
 
-HttpAnswer HttpRoutes::run(Route route, const QByteArray &body) const
+HttpAnswer HttpRoutes::run(Route route, const HttpRequestHead &head, const QByteArray &body) const
 {
     HttpAnswer answer;
     if (route == Route::Health) {
@@ -114,9 +133,21 @@ HttpAnswer HttpRoutes::run(Route route, const QByteArray &body) const
         answer.body[0] = QJsonDocument(state).toJson(QJsonDocument::Compact);
         return answer;
     }
-    RpcAnswer rpc = m_protocol.answer(body);
+    CallContext context;
+    context.address = head.address;
+    const Access access = this->access(head.authorization);
+    context.trusted = access == Access::Trusted;
+    if (access == Access::Session)
+        context.bearer = bearerOf(head.authorization);
+    RpcAnswer rpc = m_protocol.answer(body, context);
     answer.rpcMethod = rpc.method.isEmpty() ? QStringLiteral("-") : rpc.method;
     answer.callFailed = rpc.errorCode != 0;
+    if (rpc.errorCode == RpcCode::Unauthorized) {
+        answer.status = 401;
+        answer.headers.emplaceBack("WWW-Authenticate", "Bearer");
+    } else if (rpc.errorCode == RpcCode::Forbidden) {
+        answer.status = 403;
+    }
     if (rpc.notification) {
         answer.status = 204;
         answer.contentType.clear();

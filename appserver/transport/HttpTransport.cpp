@@ -210,6 +210,7 @@ protected:
         // Both limits hold from the first byte on, whatever the transfer encoding.
         m_parser->header_limit(std::uint32_t(m_server.options.maxHeaderBytes));
         m_parser->body_limit(m_server.options.maxBodyBytes);
+        m_bodyLimit = m_server.options.maxBodyBytes;
         // One deadline for the whole request, headers and body, not for each byte.
         lowest().expires_after(m_server.options.requestTimeout);
         http::async_read_header(self().stream(), m_buffer, *m_parser,
@@ -224,6 +225,7 @@ protected:
         m_head.method = toBytes(request.method_string());
         m_head.target = toBytes(request.target());
         m_head.authorization = toBytes(request[http::field::authorization]);
+        m_head.address = QByteArray::fromStdString(m_address);
         m_keepAlive = request.keep_alive();
         if (request.count(http::field::transfer_encoding) && !m_parser->chunked())
             return answer(m_server.routes.refuse(Refusal::BadRequest,
@@ -233,6 +235,12 @@ protected:
         if (auto *refusal = std::get_if<HttpAnswer>(&routed))
             return answer(std::move(*refusal));
         m_route = std::get<Route>(routed);
+        // A request without credentials gets a lower limit; the parser checked a declared length
+        // against the higher one already, so that is checked here.
+        m_bodyLimit = m_server.routes.bodyLimit(m_head, m_server.options.maxBodyBytes);
+        m_parser->body_limit(m_bodyLimit);
+        if (m_parser->content_length() && *m_parser->content_length() > m_bodyLimit)
+            return answer(m_server.routes.tooLarge(m_bodyLimit));
         if (m_route != Route::Rpc && !m_parser->is_done())
             return answer(m_server.routes.refuse(Refusal::BadRequest, QStringLiteral("corpo inesperado")));
         if (m_route == Route::Metrics)
@@ -274,7 +282,7 @@ protected:
             return closeNow(); // the stream closed the socket already
         }
         if (ec == http::error::body_limit)
-            return answer(m_server.routes.tooLarge(m_server.options.maxBodyBytes));
+            return answer(m_server.routes.tooLarge(m_bodyLimit));
         if (ec == http::error::header_limit)
             return answer(m_server.routes.refuse(
                 Refusal::TooLarge,
@@ -292,9 +300,9 @@ protected:
         m_parser.reset();
         m_workStarted = Clock::now();
         const Route route = m_route;
-        const bool posted = m_server.pool.post([self = shared(), route, body]() mutable {
+        const bool posted = m_server.pool.post([self = shared(), route, head = m_head, body]() mutable {
             HttpAnswer result = self->m_server.routes.run(
-                route, QByteArray::fromRawData(body->data(), qsizetype(body->size())));
+                route, head, QByteArray::fromRawData(body->data(), qsizetype(body->size())));
             const bool large = qsizetype(body->size()) > LargeCallBytes || result.bodySize() > LargeCallBytes;
             body.reset();
             if (large)
@@ -395,6 +403,7 @@ protected:
     HttpAnswer m_lastAnswer;
     HttpRequestHead m_head;
     Route m_route = Route::Rpc;
+    std::size_t m_bodyLimit = 0;
     bool m_keepAlive = false;
     bool m_stopping = false;
     State m_state = State::Idle;

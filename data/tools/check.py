@@ -409,9 +409,12 @@ def main(argv):
     op_codes = []
     for n, o in enumerate(operators if isinstance(operators, list) else []):
         where = 'operators.json[%d]' % n
-        if not isinstance(o, dict) or set(o) != {'code', 'name'}:
-            rep.error(where, 'an operator is {"code": ..., "name": ...}')
+        if not isinstance(o, dict) or not {'code', 'name'} <= set(o) <= {'code', 'name', 'password_hash'}:
+            rep.error(where, 'an operator is {"code": ..., "name": ..., "password_hash": ...}')
             continue
+        if 'password_hash' in o and not (isinstance(o['password_hash'], str)
+                                         and o['password_hash'].startswith('$argon2id$')):
+            rep.error(where, 'password_hash must be an Argon2id hash ("$argon2id$...")')
         if not isinstance(o['code'], str) or not re.fullmatch(r'\d{12}', o['code']):
             rep.error(where, 'operator code must be 12 digits')
         if check_text(o['name'], 40, rep, where, 'name') and not o['name'].strip():

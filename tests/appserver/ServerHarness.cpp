@@ -134,9 +134,13 @@ int loadDemo(const QString &databaseUrl, const QString &dataDir, QString *output
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-ServerProcess::ServerProcess(const QString &databaseUrl, const QStringList &extraArgs)
+ServerProcess::ServerProcess(const QString &databaseUrl, const QStringList &extraArgs, Access access)
     : m_databaseUrl(databaseUrl), m_extraArgs(extraArgs)
 {
+    const bool decides =
+        extraArgs.contains(QStringLiteral("--token")) || extraArgs.contains(QStringLiteral("--config"));
+    if (access == Access::Open && !decides)
+        m_extraArgs.append(QStringLiteral("--open-access"));
 }
 
 ServerProcess::~ServerProcess()

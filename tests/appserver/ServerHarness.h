@@ -54,7 +54,15 @@ int loadDemo(const QString &databaseUrl, const QString &dataDir, QString *output
 class ServerProcess
 {
 public:
-    ServerProcess(const QString &databaseUrl, const QStringList &extraArgs = {});
+    enum class Access
+    {
+        Open,  // calls without credentials are served in full (--open-access), unless the
+               // arguments bring a token or a configuration file, which then decide
+        SignIn // as in production: a session or the shared token
+    };
+
+    ServerProcess(const QString &databaseUrl, const QStringList &extraArgs = {},
+                  Access access = Access::Open);
     ~ServerProcess();
 
     // Starts "serve" on 127.0.0.1:0 and waits for the port it prints; false with a reason.

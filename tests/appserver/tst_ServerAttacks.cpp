@@ -165,15 +165,24 @@ TEST_P(ServerAttackTest, ChunkedBodyOverTheLimitIsRefusedWithOrWithoutToken)
     {
         RawConnection anonymous(m_server->port());
         anonymous.send(head + "\r\n");
-        // Refused on the headers alone: the answer comes before any body byte is sent.
+        // Without credentials only signing in is possible: the body may not pass a few kB.
+        sendChunked(anonymous, 64 * 1024);
         const RawAnswer answer = anonymous.readAnswer();
-        EXPECT_EQ(answer.status, 401);
+        EXPECT_EQ(answer.status, 413);
+        EXPECT_TRUE(answer.json().value("error").toObject().value("message").toString().contains("16384"))
+            << answer.body.constData();
+    }
+    {
+        // A declared length over that limit is refused on the headers alone.
+        RawConnection anonymous(m_server->port());
+        anonymous.send("POST /rpc/Bib.rdmDBGeral HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n");
+        EXPECT_EQ(anonymous.readAnswer().status, 413);
     }
     EXPECT_LT(m_server->residentKb() - before, 32 * 1024);
     EXPECT_EQ(storedMenu().size(), 8);
 }
 
-TEST_P(ServerAttackTest, TokenIsCheckedBeforeTheBody)
+TEST_P(ServerAttackTest, CredentialsThatCannotBeValidAreRefusedBeforeTheBody)
 {
     startServer({"--token", QString::fromLatin1(Token)});
     struct Case
@@ -181,13 +190,16 @@ TEST_P(ServerAttackTest, TokenIsCheckedBeforeTheBody)
         const char *what;
         QByteArray authorization;
         int status;
+        bool readsBody; // the call may be a sign-in, or the token a session: the body decides
     };
+    const QByteArray sessionLike(64, 'a');
     const std::vector<Case> cases{
-        {"no token", "", 401},
-        {"wrong token", "Authorization: Bearer errado\r\n", 401},
-        {"other scheme", "Authorization: Basic c2VncmVkbw==\r\n", 401},
-        {"scheme in lower case", "Authorization: bearer segredo\r\n", 200},
-        {"scheme in upper case", "Authorization: BEARER segredo\r\n", 200},
+        {"no token", "", 401, true},
+        {"wrong token", "Authorization: Bearer errado\r\n", 401, false},
+        {"other scheme", "Authorization: Basic c2VncmVkbw==\r\n", 401, false},
+        {"unknown session", "Authorization: Bearer " + sessionLike + "\r\n", 401, true},
+        {"scheme in lower case", "Authorization: bearer segredo\r\n", 200, true},
+        {"scheme in upper case", "Authorization: BEARER segredo\r\n", 200, true},
     };
     const QByteArray body = callBody("GetSistemasMenu", {""});
     for (const Case &c : cases) {
@@ -195,12 +207,13 @@ TEST_P(ServerAttackTest, TokenIsCheckedBeforeTheBody)
         // The headers promise a body that is sent only after the answer to them.
         connection.send("POST /rpc/Bib.rdmDBGeral HTTP/1.1\r\nHost: x\r\n" + c.authorization +
                         "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
-        if (c.status == 200) {
+        if (c.readsBody)
             connection.send(body);
-            EXPECT_EQ(connection.readAnswer().status, 200) << c.what;
+        const RawAnswer answer = connection.readAnswer(5000);
+        if (c.status == 200) {
+            EXPECT_EQ(answer.status, 200) << c.what;
             continue;
         }
-        const RawAnswer answer = connection.readAnswer(5000);
         EXPECT_EQ(answer.status, 401) << c.what;
         EXPECT_EQ(answer.json().value("error").toObject().value("code").toInt(), -32001) << c.what;
         EXPECT_EQ(answer.header("WWW-Authenticate"), "Bearer") << c.what;
@@ -411,7 +424,9 @@ TEST_P(ServerAttackTest, ConfigurationFileAndFlags)
     EXPECT_EQ(
         roundTrip(rawPost(callBody("GetSistemasMenu", {""}), "Authorization: Bearer segredo\r\n")).status,
         200);
-    EXPECT_FALSE(m_server->output().contains(QStringLiteral("GetSistemasMenu")));
+    // No line per request; the refusal of the call without token is logged all the same.
+    EXPECT_FALSE(m_server->output().contains(QStringLiteral("\"POST ")));
+    EXPECT_TRUE(m_server->output().contains(QStringLiteral("acesso recusado")));
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("max-bodi = 2048\n");

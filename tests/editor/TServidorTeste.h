@@ -29,7 +29,8 @@ struct TSistemaExtra
 class TServidorTeste final
 {
 public:
-    // With a token, the server refuses every call that does not bring it.
+    // With a token, the server refuses every call that does not bring it; without one, calls
+    // need no sign-in (the server's open access, for tests on loopback).
     TServidorTeste(const QList<TSistemaExtra> &extras, const QStringList &sql = {}, const QString &token = {})
     {
         if (!m_pasta.isValid())
@@ -49,6 +50,8 @@ public:
                                   QStringLiteral("127.0.0.1:0")};
         if (!token.isEmpty())
             argumentos << QStringLiteral("--token") << token;
+        else
+            argumentos << QStringLiteral("--open-access");
         m_servidor.start(QStringLiteral(MENUCFG_SERVER_BIN), argumentos);
         const QRegularExpression escuta(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
         QString saida;

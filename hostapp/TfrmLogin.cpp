@@ -1,0 +1,98 @@
+#include "TfrmLogin.h"
+
+#include "HostServices.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LarguraOperador = 12;
+constexpr int MaximoSenha = 256;
+
+} // namespace
+
+TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
+    : QDialog(parent), m_entrar(std::move(entrar))
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(tr("Entrada do Operador"));
+
+    edtOperador = new QLineEdit(Ajusta(operador, LarguraOperador), this);
+    edtOperador->setObjectName(QStringLiteral("edtOperador"));
+    edtOperador->setMaxLength(LarguraOperador);
+    edtSenha = new QLineEdit(this);
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    edtSenha->setEchoMode(QLineEdit::Password);
+    edtSenha->setMaxLength(MaximoSenha);
+    lblMensagem = new QLabel(this);
+    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem->setWordWrap(true);
+    lblMensagem->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblMensagem->hide();
+
+    auto *botoes = new QDialogButtonBox(this);
+    btnEntrar = botoes->addButton(tr("Entrar"), QDialogButtonBox::AcceptRole);
+    btnEntrar->setObjectName(QStringLiteral("btnEntrar"));
+    btnEntrar->setDefault(true);
+    btnSair = botoes->addButton(tr("Sair"), QDialogButtonBox::RejectRole);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    connect(btnEntrar, &QPushButton::clicked, this, &TfrmLogin::btnEntrarClick);
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    // The code as it is stored: "1" is operator 000000000001.
+    connect(edtOperador, &QLineEdit::editingFinished, this,
+            [this] { edtOperador->setText(Ajusta(edtOperador->text(), LarguraOperador)); });
+
+    auto *campos = new QFormLayout;
+    campos->addRow(tr("&Operador"), edtOperador);
+    campos->addRow(tr("&Senha"), edtSenha);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(lblMensagem);
+    layout->addWidget(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    (edtOperador->text().isEmpty() ? edtOperador : edtSenha)->setFocus();
+}
+
+QString TfrmLogin::Operador() const
+{
+    return Ajusta(edtOperador->text(), LarguraOperador);
+}
+
+void TfrmLogin::MostraMensagem(const QString &texto)
+{
+    lblMensagem->setText(texto);
+    lblMensagem->setVisible(!texto.isEmpty());
+}
+
+void TfrmLogin::btnEntrarClick()
+{
+    const QString operador = Operador();
+    edtOperador->setText(operador);
+    if (operador.isEmpty()) {
+        MostraMensagem(tr("Informe o código do operador."));
+        edtOperador->setFocus();
+        return;
+    }
+    if (edtSenha->text().isEmpty()) {
+        MostraMensagem(tr("Informe a senha."));
+        edtSenha->setFocus();
+        return;
+    }
+    setEnabled(false); // no second click while the server answers
+    const QString erro = m_entrar(operador, edtSenha->text());
+    setEnabled(true);
+    if (erro.isEmpty()) {
+        edtSenha->clear();
+        accept();
+        return;
+    }
+    MostraMensagem(erro);
+    edtSenha->clear();
+    edtSenha->setFocus();
+}

@@ -1,0 +1,221 @@
+// The host's sign-in: the dialog on its own, then the session against the real server: an
+// operator without the grant reads his menu but gets no "Administração", the administrator does,
+// and signing out ends the session.
+
+#include "../editor/TServidorTeste.h"
+#include "TCarregadorModulo.h"
+#include "TClienteServidor.h"
+#include "THostConfig.h"
+#include "THostServices.h"
+#include "TNetConnection.h"
+#include "TScriptedHostServices.h"
+#include "TfrmHostPrincipal.h"
+#include "TfrmLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Tentativa
+{
+    QString operador;
+    QString senha;
+};
+
+class TfrmLoginTest : public ::testing::Test
+{
+protected:
+    // The dialog with a sign-in that refuses until the password "certa" comes.
+    std::unique_ptr<TfrmLogin> abre(const QString &operador = {})
+    {
+        auto login = std::make_unique<TfrmLogin>(
+            [this](const QString &codigo, const QString &senha) {
+                tentativas.push_back({codigo, senha});
+                return senha == QLatin1String("certa") ? QString()
+                                                       : QStringLiteral("Operador ou senha inválidos.");
+            },
+            operador);
+        login->show();
+        return login;
+    }
+
+    static void digita(TfrmLogin &login, const char *campo, const QString &texto)
+    {
+        auto *edit = login.findChild<QLineEdit *>(QLatin1String(campo));
+        edit->clear();
+        QTest::keyClicks(edit, texto);
+    }
+    static void clica(TfrmLogin &login, const char *botao)
+    {
+        QTest::mouseClick(login.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+    }
+    static QString mensagem(TfrmLogin &login)
+    {
+        auto *rotulo = login.findChild<QLabel *>(QStringLiteral("lblMensagem"));
+        return rotulo->isVisible() ? rotulo->text() : QString();
+    }
+
+    std::vector<Tentativa> tentativas;
+};
+
+TEST_F(TfrmLoginTest, CodeIsFilledToTheStoredWidth)
+{
+    struct Caso
+    {
+        QString digitado;
+        QString enviado;
+    };
+    for (const Caso &caso : {Caso{"1", "000000000001"}, Caso{" 999 ", "000000000999"},
+                             Caso{"000000000012", "000000000012"}, Caso{"ADM", "ADM"}}) {
+        tentativas.clear();
+        const auto login = abre();
+        digita(*login, "edtOperador", caso.digitado);
+        digita(*login, "edtSenha", QStringLiteral("certa"));
+        clica(*login, "btnEntrar");
+        ASSERT_EQ(tentativas.size(), 1u) << caso.digitado.toStdString();
+        EXPECT_EQ(tentativas[0].operador, caso.enviado);
+        EXPECT_EQ(login->result(), QDialog::Accepted);
+        EXPECT_EQ(login->Operador(), caso.enviado);
+    }
+}
+
+TEST_F(TfrmLoginTest, MissingFieldsAreAskedForWithoutCallingTheServer)
+{
+    struct Caso
+    {
+        QString operador;
+        QString senha;
+        QString mensagem;
+    };
+    for (const Caso &caso :
+         {Caso{"", "certa", "Informe o código do operador."}, Caso{"1", "", "Informe a senha."}}) {
+        const auto login = abre();
+        digita(*login, "edtOperador", caso.operador);
+        digita(*login, "edtSenha", caso.senha);
+        clica(*login, "btnEntrar");
+        EXPECT_TRUE(tentativas.empty());
+        EXPECT_EQ(mensagem(*login), caso.mensagem);
+        EXPECT_TRUE(login->isVisible());
+    }
+}
+
+TEST_F(TfrmLoginTest, RefusalIsShownAndThePasswordClearedUntilTheRightOne)
+{
+    const auto login = abre(QStringLiteral("3")); // --operator preselects, zero-filled
+    EXPECT_EQ(login->findChild<QLineEdit *>(QStringLiteral("edtOperador"))->text(),
+              QStringLiteral("000000000003"));
+    digita(*login, "edtSenha", QStringLiteral("errada"));
+    clica(*login, "btnEntrar");
+    EXPECT_EQ(mensagem(*login), QStringLiteral("Operador ou senha inválidos."));
+    EXPECT_TRUE(login->findChild<QLineEdit *>(QStringLiteral("edtSenha"))->text().isEmpty());
+    EXPECT_TRUE(login->isVisible());
+
+    digita(*login, "edtSenha", QStringLiteral("certa"));
+    clica(*login, "btnEntrar");
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(tentativas.size(), 2u);
+}
+
+TEST_F(TfrmLoginTest, SairLeavesWithoutSigningIn)
+{
+    const auto login = abre(QStringLiteral("1"));
+    clica(*login, "btnSair");
+    EXPECT_EQ(login->result(), QDialog::Rejected);
+    EXPECT_TRUE(tentativas.empty());
+}
+
+// The host as main.cpp builds it after the sign-in.
+class SessaoHostTest : public ::testing::Test
+{
+protected:
+    SessaoHostTest() : m_escopo(m_servicos)
+    {
+        EXPECT_TRUE(m_servicos.setEndereco(QStringLiteral("127.0.0.1"), m_servidor.porta()));
+        m_config.modulo = QStringLiteral("GER");
+        m_servicos.setModuloAtiv(m_config.numeroModulo());
+        m_conexao.setServerName(QStringLiteral("Bib.rdmDBGeral"));
+        QObject::connect(&m_conexao, &TNetConnection::beforeConnect, &m_conexao, [this] {
+            m_conexao.setHost(m_servicos.WebURL());
+            m_conexao.setPort(m_servicos.WebPort());
+            m_conexao.setToken(m_servicos.WebToken());
+        });
+    }
+
+    std::unique_ptr<TfrmHostPrincipal> entra(const QString &operador, const QString &senha)
+    {
+        const TSessaoHost sessao = m_cliente.AbreSessao(operador, senha);
+        m_servicos.setWebToken(sessao.token);
+        m_config.operador = sessao.operador;
+        m_config.podeConfigurar = sessao.podeConfigurar;
+        auto principal = std::make_unique<TfrmHostPrincipal>(m_config, m_cliente, m_carregador);
+        principal->LoadMenus();
+        return principal;
+    }
+
+    static bool mostraAdministracao(TfrmHostPrincipal &principal)
+    {
+        auto *menu = principal.findChild<QMenu *>(QStringLiteral("mnuAdministracao"));
+        return menu && menu->menuAction()->isVisible();
+    }
+    static int itensDoMenu(TfrmHostPrincipal &principal)
+    {
+        return int(principal.menuBar()->actions().size());
+    }
+
+    TServidorTeste m_servidor{{}};
+    TScriptedHostServices m_servicos;
+    const THostServices::Scope m_escopo;
+    THostConfig m_config;
+    TNetConnection m_conexao;
+    TClienteServidor m_cliente{m_conexao};
+    TCarregadorModulo m_carregador{QStringLiteral(MENUCFG_MODULE_DIR)};
+};
+
+TEST_F(SessaoHostTest, AdministracaoOnlyForOperatorsGrantedTheConfiguration)
+{
+    {
+        const auto principal = entra(QStringLiteral("000000000012"), QStringLiteral("thiago123"));
+        EXPECT_FALSE(mostraAdministracao(*principal));
+        EXPECT_GT(itensDoMenu(*principal), 1); // his own menu was read through the session
+        EXPECT_EQ(m_cliente.NomeOperador(QStringLiteral("000000000012")),
+                  QStringLiteral("Thiago Rocha Cavalcanti"));
+        // Reading another operator's name is a lookup that only configurators may run.
+        EXPECT_THROW(m_cliente.NomeOperador(QStringLiteral("000000000001")), ENetError);
+        m_cliente.FechaSessao();
+    }
+    const auto principal = entra(QStringLiteral("000000000001"), QStringLiteral("admin123"));
+    EXPECT_TRUE(mostraAdministracao(*principal));
+    EXPECT_EQ(m_cliente.NomeOperador(QStringLiteral("000000000003")), QStringLiteral("Ana Paula Rodrigues"));
+}
+
+TEST_F(SessaoHostTest, RefusalCarriesTheServersTextAndSignOutEndsTheSession)
+{
+    try {
+        m_cliente.AbreSessao(QStringLiteral("000000000001"), QStringLiteral("errada"));
+        FAIL() << "a wrong password was accepted";
+    } catch (const ENetError &erro) {
+        EXPECT_EQ(erro.message(), QStringLiteral("Operador ou senha inválidos."));
+    }
+    const TSessaoHost sessao = m_cliente.AbreSessao(QStringLiteral("000000000003"), QStringLiteral("ana123"));
+    m_servicos.setWebToken(sessao.token);
+    EXPECT_NO_THROW(m_cliente.MenuOperador(sessao.operador, QStringLiteral("FIN")));
+    m_cliente.FechaSessao();
+    EXPECT_THROW(m_cliente.MenuOperador(sessao.operador, QStringLiteral("FIN")), ENetError);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
