@@ -64,7 +64,7 @@ TfrmHostPrincipal::TfrmHostPrincipal(const THostConfig &config, TClienteServidor
     : TfrmPForm00000Bpl(parent), m_config(config), m_cliente(cliente), m_carregador(carregador)
 {
     const int modulo = m_config.numeroModulo();
-    setWindowTitle(NomeModulo(modulo) % QStringLiteral(" - ") % SiglaModulo(modulo));
+    setWindowTitle(TradTexto(NomeModulo(modulo)) % QStringLiteral(" - ") % SiglaModulo(modulo));
     setWindowIcon(IconeAplicacao());
     mdiArea()->setBackground(QColor(0xdf, 0xe5, 0xec));
     mdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);
@@ -348,6 +348,8 @@ TfrmAdministracao *TfrmHostPrincipal::AbreAdministracao()
         });
     m_administracao = mdiArea()->addSubWindow(tela);
     m_administracao->setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu *sistema = m_administracao->systemMenu())
+        sistema->setObjectName(QStringLiteral("mnuSistemaJanela")); // the toolkit's own entries
     m_administracao->resize(560, 440);
     m_administracao->show();
     return tela;

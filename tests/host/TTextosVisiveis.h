@@ -54,6 +54,11 @@ private:
     {
         if (m_acoes.contains(a) || a->isSeparator() || m_ignorados.contains(a->objectName()))
             return;
+        // An action of an ignored menu is ignored wherever else it shows.
+        const QList<QObject *> donos = a->associatedObjects();
+        if (std::any_of(donos.cbegin(), donos.cend(),
+                        [this](const QObject *dono) { return m_ignorados.contains(dono->objectName()); }))
+            return;
         m_acoes.insert(a);
         anota(a, "text", a->text());
         anota(a, "toolTip", a->toolTip());

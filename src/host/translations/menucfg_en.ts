@@ -599,5 +599,9 @@
         <source>Pressione o atalho</source>
         <translation>Press the shortcut</translation>
     </message>
+    <message>
+        <source>Gerenciador</source>
+        <translation>Manager</translation>
+    </message>
 </context>
 </TS>

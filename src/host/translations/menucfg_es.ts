@@ -599,5 +599,9 @@
         <source>Pressione o atalho</source>
         <translation>Pulse el atajo</translation>
     </message>
+    <message>
+        <source>Gerenciador</source>
+        <translation>Administrador</translation>
+    </message>
 </context>
 </TS>
