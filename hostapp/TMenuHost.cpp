@@ -24,6 +24,23 @@ bool concedido(const TItemMenuHost &item, const QSet<QString> &telas)
                        [&telas](const TItemMenuHost &filho) { return concedido(filho, telas); });
 }
 
+// A command of the host itself (kind 2 and above, no screen: "Calculadora", "Trocar Operador",
+// the window commands...): no group grants it, every operator has it.
+bool comando(const TItemMenuHost &item)
+{
+    const int tipo = item.tipo < 0 ? ~item.tipo : item.tipo;
+    return item.bpl.isEmpty() && tipo >= 2 && !item.separador();
+}
+
+bool temComando(const TItemMenuHost &item)
+{
+    if (item.tipo < 0)
+        return false;
+    if (comando(item))
+        return true;
+    return std::any_of(item.filhos.begin(), item.filhos.end(), temComando);
+}
+
 bool submenuVazio(const TItemMenuHost &item)
 {
     return item.filhos.empty() && item.bpl.isEmpty() && item.tipo <= 1 && !item.separador();
@@ -42,13 +59,16 @@ void limpaSeparadores(std::vector<TItemMenuHost> &itens)
     itens = std::move(limpos);
 }
 
-// Keeps the visible items; a disabled item stays only for what his groups grant below it.
+// Keeps the visible items; a disabled item stays only for what his groups grant below it. A menu
+// that comes from the groups alone keeps the default menu's commands, and its separators for as
+// long as something stays around them.
 void filtra(std::vector<TItemMenuHost> &itens, const QSet<QString> &telas, bool proprios, bool paiVisivel)
 {
     std::vector<TItemMenuHost> visiveis;
     for (TItemMenuHost &item : itens) {
         const bool porGrupo = concedido(item, telas);
-        const bool visivel = porGrupo || (proprios && item.tipo >= 0 && paiVisivel);
+        const bool doPadrao = !proprios && (temComando(item) || (item.separador() && paiVisivel));
+        const bool visivel = porGrupo || doPadrao || (proprios && item.tipo >= 0 && paiVisivel);
         if (!visivel)
             continue;
         filtra(item.filhos, telas, proprios, visivel && item.tipo >= 0);

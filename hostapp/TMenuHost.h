@@ -25,7 +25,8 @@ struct TItemMenuHost
 
 // The operator's menu for the host's module: the items of his configuration that are enabled,
 // plus every item whose screen one of his groups grants (with the submenus that lead to it).
-// Without a configuration of his own, the default menu limited to what his groups grant.
+// Without a configuration of his own, the default menu limited to what his groups grant and to
+// the host's commands (kind 2 and above without a screen), which need no grant.
 // Empty submenus and superfluous separators are left out.
 std::vector<TItemMenuHost> MontaMenuHost(const QJsonObject &configuracao, const QJsonObject &padrao,
                                          const QSet<QString> &telasDosGrupos);

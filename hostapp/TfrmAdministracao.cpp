@@ -1,6 +1,8 @@
 #include "TfrmAdministracao.h"
 
 #include "ENetError.h"
+#include "HostServices.h"
+#include "TCancelaEspera.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,20 +22,21 @@ TfrmAdministracao::TfrmAdministracao(TClienteServidor &cliente, TAbre abre, QWid
     : QWidget(parent), m_cliente(cliente), m_abre(std::move(abre))
 {
     setObjectName(QStringLiteral("frmAdministracao"));
-    setWindowTitle(QStringLiteral("Configuração de Menu por Operador e Grupo"));
+    setWindowTitle(TradTexto(QStringLiteral("Configuração de Menu por Operador e Grupo")));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
 
     auto *titulo = new QLabel(
-        QStringLiteral("Escolha o operador ou o grupo de operadores cujo menu será configurado."), this);
+        TradTexto(QStringLiteral("Escolha o operador ou o grupo de operadores cujo menu será configurado.")),
+        this);
     titulo->setWordWrap(true);
     layout->addWidget(titulo);
 
     m_filtro = new QLineEdit(this);
     m_filtro->setObjectName(QStringLiteral("edtFiltro"));
-    m_filtro->setPlaceholderText(QStringLiteral("Filtrar por código ou nome"));
+    m_filtro->setPlaceholderText(TradTexto(QStringLiteral("Filtrar por código ou nome")));
     m_filtro->setClearButtonEnabled(true);
     layout->addWidget(m_filtro);
 
@@ -41,8 +44,8 @@ TfrmAdministracao::TfrmAdministracao(TClienteServidor &cliente, TAbre abre, QWid
     m_abas->setObjectName(QStringLiteral("tabOperGrup"));
     m_operadores = CriaLista(QStringLiteral("lstOperadores"));
     m_grupos = CriaLista(QStringLiteral("lstGrupos"));
-    m_abas->addTab(m_operadores, QStringLiteral("&Operadores"));
-    m_abas->addTab(m_grupos, QStringLiteral("&Grupos de Operadores"));
+    m_abas->addTab(m_operadores, TradTexto(QStringLiteral("&Operadores")));
+    m_abas->addTab(m_grupos, TradTexto(QStringLiteral("&Grupos de Operadores")));
     layout->addWidget(m_abas, 1);
 
     m_aviso = new QLabel(this);
@@ -53,9 +56,9 @@ TfrmAdministracao::TfrmAdministracao(TClienteServidor &cliente, TAbre abre, QWid
     layout->addWidget(m_aviso);
 
     auto *botoes = new QHBoxLayout;
-    auto *recarregar = new QPushButton(QStringLiteral("&Atualizar"), this);
+    auto *recarregar = new QPushButton(TradTexto(QStringLiteral("&Atualizar")), this);
     recarregar->setObjectName(QStringLiteral("btnAtualizar"));
-    m_configurar = new QPushButton(QStringLiteral("&Configurar Menu..."), this);
+    m_configurar = new QPushButton(TradTexto(QStringLiteral("&Configurar Menu...")), this);
     m_configurar->setObjectName(QStringLiteral("btnConfigurar"));
     m_configurar->setDefault(true);
     botoes->addWidget(recarregar);
@@ -75,7 +78,7 @@ QTreeWidget *TfrmAdministracao::CriaLista(const QString &name)
     auto *lista = new QTreeWidget(this);
     lista->setObjectName(name);
     lista->setColumnCount(2);
-    lista->setHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome")});
+    lista->setHeaderLabels({TradTexto(QStringLiteral("Código")), TradTexto(QStringLiteral("Nome"))});
     lista->setRootIsDecorated(false);
     lista->setUniformRowHeights(true);
     lista->setAlternatingRowColors(true);
@@ -97,7 +100,8 @@ void TfrmAdministracao::Recarrega()
         for (const TCodigoNome &grupo : m_cliente.Grupos())
             m_grupos->addTopLevelItem(new QTreeWidgetItem({grupo.codigo, grupo.nome}));
     } catch (const ENetError &erro) {
-        m_aviso->setText(erro.message());
+        m_aviso->setText(
+            MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao buscar os operadores e os grupos"))));
         m_aviso->setVisible(true);
     }
     for (QTreeWidget *lista : {m_operadores, m_grupos}) {

@@ -2,14 +2,21 @@
 
 #include "ENetError.h"
 #include "HostServices.h"
+#include "IconeAplicacao.h"
 #include "ShortCut.h"
+#include "TCancelaEspera.h"
 #include "TCarregadorModulo.h"
 #include "TClientDataSet.h"
 #include "TModulo.h"
+#include "TNetConnection.h"
+#include "TSequenciaChamadas.h"
+#include "TShowAvi.h"
 #include "TfrmAdministracao.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,9 +24,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -53,11 +64,12 @@ TfrmHostPrincipal::TfrmHostPrincipal(const THostConfig &config, TClienteServidor
     : TfrmPForm00000Bpl(parent), m_config(config), m_cliente(cliente), m_carregador(carregador)
 {
     const int modulo = m_config.numeroModulo();
-    setWindowTitle(NomeModulo(modulo) % QStringLiteral(" - ") % SiglaModulo(modulo));
+    setWindowTitle(TradTexto(NomeModulo(modulo)) % QStringLiteral(" - ") % SiglaModulo(modulo));
+    setWindowIcon(IconeAplicacao());
     mdiArea()->setBackground(QColor(0xdf, 0xe5, 0xec));
     mdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 
-    m_barra = addToolBar(QStringLiteral("Barra de Ferramentas"));
+    m_barra = addToolBar(TradTexto(QStringLiteral("Barra de Ferramentas")));
     m_barra->setObjectName(QStringLiteral("tobPrincipal"));
     m_barra->setMovable(false);
     m_barra->setIconSize(QSize(16, 16));
@@ -67,15 +79,83 @@ TfrmHostPrincipal::TfrmHostPrincipal(const THostConfig &config, TClienteServidor
     m_status->setObjectName(QStringLiteral("lblStatusHost"));
     statusBar()->addPermanentWidget(m_status);
 
-    try {
-        m_nomeOperador = m_cliente.NomeOperador(m_config.operador);
-    } catch (const ENetError &) {
-        // The menus report the failure; the name is only for the status bar.
-    }
     AtualizaStatus();
 }
 
 TfrmHostPrincipal::~TfrmHostPrincipal() = default;
+
+bool TfrmHostPrincipal::Inicia(TNetConnection &conexao, const TTentarNovamente &tentarNovamente)
+{
+    QApplication::setWindowIcon(IconeAplicacao());
+    TCancelaEspera::Registra(&conexao);
+    for (;;) {
+        try {
+            const TSequenciaChamadas sequencia(conexao);
+            break;
+        } catch (const ENetError &erro) {
+            const QString motivo = MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao iniciar")));
+            if (!tentarNovamente || !tentarNovamente(motivo))
+                return false;
+        }
+    }
+    LoadMenus();
+    // Maximised within what the screen leaves free (task bars, panels), so that the status bar
+    // and the editor that covers the work area are whole on a small screen.
+    if (const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
+    showMaximized();
+    return true;
+}
+
+bool TfrmHostPrincipal::PerguntaTentarNovamente(const QString &motivo)
+{
+    QMessageBox caixa(QMessageBox::Critical, TradTexto(QStringLiteral("Servidor indisponível")), motivo);
+    caixa.setObjectName(QStringLiteral("msgServidorIndisponivel"));
+    caixa.setWindowIcon(IconeAplicacao());
+    caixa.setInformativeText(TradTexto(
+        QStringLiteral("Verifique se o servidor de aplicação está em funcionamento e tente novamente.")));
+    QPushButton *tentar =
+        caixa.addButton(TradTexto(QStringLiteral("Tentar novamente")), QMessageBox::AcceptRole);
+    QPushButton *sair = caixa.addButton(TradTexto(QStringLiteral("Sair")), QMessageBox::RejectRole);
+    tentar->setObjectName(QStringLiteral("btnTentarNovamente"));
+    sair->setObjectName(QStringLiteral("btnSair"));
+    caixa.setDefaultButton(tentar);
+    caixa.setEscapeButton(sair);
+    caixa.exec();
+    return caixa.clickedButton() == tentar;
+}
+
+std::optional<int> AjudaSemTela(int argc, char *argv[])
+{
+    bool pediuAjuda = false;
+    for (int i = 1; i < argc && !pediuAjuda; ++i) {
+        for (const char *opcao : {"--help", "-h", "-?", "--help-all"})
+            pediuAjuda = pediuAjuda || std::strcmp(argv[i], opcao) == 0;
+    }
+    if (!pediuAjuda)
+        return std::nullopt;
+    // An application object without a display: the parser takes the program's name from it.
+    const QCoreApplication aplicacao(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("menucfg-host"));
+    const THostConfigResultado lido = LeHostConfig(QCoreApplication::arguments());
+    std::fprintf(lido.ajuda ? stdout : stderr, "%s\n", qPrintable(lido.erro));
+    return lido.ajuda ? 0 : 2;
+}
+
+bool TfrmHostPrincipal::BuscaNomeOperador()
+{
+    if (!m_nomeOperador.isEmpty())
+        return true;
+    try {
+        m_nomeOperador = m_cliente.NomeOperador(m_config.operador);
+    } catch (const ENetError &erro) {
+        // The menus report the failure; the name is only for the status bar.
+        qWarning("%s", qPrintable(erro.message()));
+        return false;
+    }
+    AtualizaStatus();
+    return true;
+}
 
 void TfrmHostPrincipal::AtualizaStatus()
 {
@@ -83,7 +163,7 @@ void TfrmHostPrincipal::AtualizaStatus()
     QString operador = m_config.operador;
     if (!m_nomeOperador.isEmpty())
         operador += QStringLiteral(" - ") % m_nomeOperador;
-    m_status->setText(QStringLiteral("Operador: %1    Módulo: %2 - %3    Servidor: %4:%5")
+    m_status->setText(TradTexto(QStringLiteral("Operador: %1    Módulo: %2 - %3    Servidor: %4:%5"))
                           .arg(operador, SiglaModulo(modulo), NomeModulo(modulo), m_config.servidor)
                           .arg(m_config.porta));
 }
@@ -96,6 +176,11 @@ void TfrmHostPrincipal::LoadMenus()
         sistema = RetornaIdioma() % u'_' % sistema;
 
     std::vector<TItemMenuHost> itens;
+    // A reload after a start with the server down names the operator once the server answers.
+    BuscaNomeOperador();
+    std::optional<TShowAvi> espera;
+    if (isVisible())
+        espera.emplace(this, TShowAvi::AguardaServidor);
     try {
         const QJsonObject configuracao = m_cliente.MenuOperador(m_config.operador, sistema);
         const QSet<QString> telas = m_cliente.TelasDosGrupos(m_config.operador, SiglaModulo(ModuloAtiv()));
@@ -104,17 +189,21 @@ void TfrmHostPrincipal::LoadMenus()
         itens = MontaMenuHost(configuracao, padrao, telas);
         statusBar()->clearMessage();
     } catch (const ENetError &erro) {
-        MostraErro(QStringLiteral("Não foi possível carregar o menu: ") % erro.message());
+        MostraErro(MensagemFalhaServidor(
+            erro,
+            TradTexto(QStringLiteral("ao carregar o menu do sistema %1")).arg(SiglaModulo(ModuloAtiv()))));
     } catch (const EDatabaseError &erro) {
-        MostraErro(QStringLiteral("Menu recebido do servidor é inválido: ") % erro.message());
+        qWarning("%s", qPrintable(erro.message()));
+        MostraErro(TradTexto(QStringLiteral("O menu do sistema %1 recebido do servidor é inválido."))
+                       .arg(SiglaModulo(ModuloAtiv())));
     }
+    espera.reset();
     MontaMenus(itens);
 }
 
 void TfrmHostPrincipal::MostraErro(const QString &texto)
 {
     statusBar()->showMessage(texto);
-    qWarning("%s", qPrintable(texto));
 }
 
 void TfrmHostPrincipal::MontaMenus(const std::vector<TItemMenuHost> &itens)
@@ -136,15 +225,16 @@ void TfrmHostPrincipal::MontaMenus(const std::vector<TItemMenuHost> &itens)
         AdicionaItens(menu, item.filhos);
     }
 
-    QMenu *administracao = menuBar()->addMenu(QStringLiteral("Ad&ministração"));
+    QMenu *administracao = menuBar()->addMenu(TradTexto(QStringLiteral("Ad&ministração")));
     administracao->setObjectName(QStringLiteral("mnuAdministracao"));
     administracao->menuAction()->setVisible(m_config.podeConfigurar); // the server decides
-    QAction *configMenu = administracao->addAction(QStringLiteral("&Configuração de Menu..."), this,
-                                                   [this] { AbreAdministracao(); });
+    QAction *configMenu = administracao->addAction(TradTexto(QStringLiteral("&Configuração de Menu...")),
+                                                   this, [this] { AbreAdministracao(); });
     configMenu->setObjectName(QStringLiteral("mnuConfigMenu"));
-    administracao->addAction(QStringLiteral("&Recarregar Menus"), this, &TfrmHostPrincipal::LoadMenus);
+    administracao->addAction(TradTexto(QStringLiteral("&Recarregar Menus")), this,
+                             &TfrmHostPrincipal::LoadMenus);
     administracao->addSeparator();
-    administracao->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
+    administracao->addAction(TradTexto(QStringLiteral("&Sair")), this, &QWidget::close);
 
     std::vector<const TItemMenuHost *> botoes;
     coletaBotoes(itens, botoes);
@@ -153,6 +243,7 @@ void TfrmHostPrincipal::MontaMenus(const std::vector<TItemMenuHost> &itens)
     for (const TItemMenuHost *item : botoes) {
         QAction *botao = CriaAcao(*item, m_barra);
         botao->setText(QString(item->caption).remove(u'&'));
+        botao->setShortcut(QKeySequence()); // the menu entry already answers the key
         m_barra->addAction(botao);
         m_botoes.push_back(botao);
     }
@@ -178,8 +269,13 @@ void TfrmHostPrincipal::AdicionaItens(QMenu *menu, const std::vector<TItemMenuHo
 QAction *TfrmHostPrincipal::CriaAcao(const TItemMenuHost &item, QObject *parent)
 {
     auto *acao = new QAction(iconeDoBitmap(item.imagem), item.caption, parent);
-    if (item.atalho != 0)
-        acao->setShortcut(QKeySequence::fromString(ShortCutToText(item.atalho), QKeySequence::PortableText));
+    if (item.atalho != 0) {
+        // The shortcut's text is the one the editor's trees and preview show; the toolkit would
+        // name some keys its own way, and leave out those it cannot parse.
+        const QString texto = ShortCutToText(item.atalho);
+        acao->setText(item.caption % u'\t' % texto);
+        acao->setShortcut(QKeySequence::fromString(texto, QKeySequence::PortableText));
+    }
     if (!item.bpl.isEmpty())
         acao->setStatusTip(item.bpl);
     if (item.tipo == 8 || item.tipo == 9) {
@@ -214,11 +310,12 @@ void TfrmHostPrincipal::ExecutaItem(const TItemMenuHost &item)
         statusBar()->setVisible(!statusBar()->isVisible());
         return;
     case 13:
-        QMessageBox::about(this, QStringLiteral("Sobre"),
-                           QStringLiteral("<b>%1</b><br>Host da configuração de menus.").arg(windowTitle()));
+        QMessageBox::about(
+            this, TradTexto(QStringLiteral("Sobre")),
+            TradTexto(QStringLiteral("<b>%1</b><br>Host da configuração de menus.")).arg(windowTitle()));
         return;
     default:
-        statusBar()->showMessage(QStringLiteral("\"%1\" não está disponível nesta demonstração.")
+        statusBar()->showMessage(TradTexto(QStringLiteral("\"%1\" não está disponível nesta demonstração."))
                                      .arg(QString(item.caption).remove(u'&')),
                                  5000);
     }
@@ -227,9 +324,9 @@ void TfrmHostPrincipal::ExecutaItem(const TItemMenuHost &item)
 void TfrmHostPrincipal::AbreTela(const QString &bpl, const QString &caption)
 {
     auto *tela =
-        new QLabel(QStringLiteral("<div align=center><h3>%1</h3><p>Tela %2</p>"
-                                  "<p style='color:#666'>As telas dos outros módulos não fazem parte "
-                                  "desta demonstração.</p></div>")
+        new QLabel(TradTexto(QStringLiteral("<div align=center><h3>%1</h3><p>Tela %2</p>"
+                                            "<p style='color:#666'>As telas dos outros módulos não fazem "
+                                            "parte desta demonstração.</p></div>"))
                        .arg(QString(caption).remove(u'&').toHtmlEscaped(), bpl.toHtmlEscaped()));
     tela->setAlignment(Qt::AlignCenter);
     tela->setMargin(24);
@@ -252,6 +349,8 @@ TfrmAdministracao *TfrmHostPrincipal::AbreAdministracao()
         });
     m_administracao = mdiArea()->addSubWindow(tela);
     m_administracao->setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu *sistema = m_administracao->systemMenu())
+        sistema->setObjectName(QStringLiteral("mnuSistemaJanela")); // the toolkit's own entries
     m_administracao->resize(560, 440);
     m_administracao->show();
     return tela;

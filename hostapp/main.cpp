@@ -113,6 +113,9 @@ std::optional<TSessaoHost> EntraOperador(TClienteServidor &cliente, const QStrin
 
 int main(int argc, char *argv[])
 {
+    // --help needs no display.
+    if (const std::optional<int> codigo = AjudaSemTela(argc, argv))
+        return *codigo;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menucfg-host"));
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -157,9 +160,9 @@ int main(int argc, char *argv[])
     TfrmHostPrincipal principal(config, cliente, carregador);
     principal.setProperty("operador", config.operador);
     servicos.setHostMainForm(&principal);
-    principal.LoadMenus();
-    principal.resize(1280, 800);
-    principal.show();
+    // Opens maximised once the server answers; the user may give up while it does not.
+    if (!principal.Inicia(conexao))
+        return 1;
 
     if (!config.pastaCapturas.isEmpty()) {
         QTimer::singleShot(500, &principal, [&principal, &config] {

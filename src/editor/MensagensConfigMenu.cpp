@@ -8,7 +8,7 @@ const QStringList &MensagensConfigMenu()
         QStringLiteral(
             "ConfCargaMenu|Confirma o carregamento do menu padrão e do menu configurado para o %s?"),
         QStringLiteral("ErroMenuNFound|Arquivo de configuração do menu não encontrado. (%s)"),
-        QStringLiteral("ErroMenu|Não foi possivel carregar configuração do menu.\\r\\n"),
+        QStringLiteral("ErroMenu|Não foi possível carregar configuração do menu.\\r\\n"),
         QStringLiteral("ConfirmChild|Deseja aplicar essa alteração para todos os sub-itens?"),
         QStringLiteral("CancDados|Cancela inclusão/alteração de dados?"),
         QStringLiteral("DescNInf|Descrição do item deve ser informada."),

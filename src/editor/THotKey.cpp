@@ -1,8 +1,10 @@
 #include "THotKey.h"
 
+#include "HostServices.h"
 #include "ShortCut.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -14,13 +16,41 @@ bool EhModificador(int key)
 
 } // namespace
 
-THotKey::THotKey(QWidget *parent) : QKeySequenceEdit(parent) {}
+THotKey::THotKey(QWidget *parent) : QKeySequenceEdit(parent)
+{
+    MostraDica();
+}
+
+bool THotKey::event(QEvent *event)
+{
+    const bool tratado = QKeySequenceEdit::event(event);
+    // The toolkit puts its own hint back, in its own language, whenever it resets the field.
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        MostraDica();
+        break;
+    default:
+        break;
+    }
+    return tratado;
+}
+
+void THotKey::MostraDica()
+{
+    if (auto *campo = findChild<QLineEdit *>())
+        campo->setPlaceholderText(TradTexto(QStringLiteral("Pressione o atalho")));
+}
 
 void THotKey::SetHotKey(quint16 valor)
 {
     m_valor = valor;
     const QKeyCombination tecla = KeyFromShortCut(valor);
     setKeySequence(tecla.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(tecla));
+    MostraDica();
 }
 
 void THotKey::keyPressEvent(QKeyEvent *event)

@@ -17,9 +17,12 @@ public:
     void SetHotKey(quint16 valor);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    void MostraDica();
+
     quint16 m_valor = 0;
 };

@@ -205,6 +205,7 @@ private:
     void CriaTela();
     QWidget *CriaFiltro();
     QWidget *CriaLadoEsquerdo();
+    QWidget *CriaLadoPadrao();
     QToolBar *CriaBarraItem();
     QWidget *CriaLegenda();
     QFrame *CriaSeparador();

@@ -6,6 +6,7 @@
 #include "LayoutsMenu.h"
 #include "MetodosRemotos.h"
 #include "RegrasErroServidor.h"
+#include "TCancelaEspera.h"
 #include "TCargaAutomatica.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
@@ -62,7 +63,9 @@ void TfrmConfigMenu::FormShow()
         resposta = BuscaSistemas(PrefixoIdioma(GetTradArq()));
     } catch (const ENetError &erro) {
         // The editor stays open without systems; the user can only close it.
-        MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+        MostraMensagem(
+            MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao buscar a lista de sistemas"))),
+            TMsgDlgType::Error, this);
         return;
     }
     PreencheSistemas(resposta);
@@ -232,7 +235,9 @@ bool TfrmConfigMenu::CarregaSistema(int indice)
                 grupo = GetGruposOperador(*netConfigMenu, sistema, FCodOperGrup);
         } catch (const ENetError &erro) {
             espera.hide();
-            MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+            const QString acao =
+                TradTexto(QStringLiteral("ao carregar o menu do sistema %1")).arg(CodigoSistema(indice));
+            MostraMensagem(MensagemFalhaServidor(erro, acao), TMsgDlgType::Error, this);
             return false;
         }
     }
@@ -344,7 +349,8 @@ bool TfrmConfigMenu::Salva()
         TSequenciaChamadas sequencia(*netConfigMenu);
         resultado = SetMenu(*netConfigMenu, QString(FTipoOperGrup), FCodOperGrup, sistema, destino);
     } catch (const ENetError &falha) {
-        erro = falha.message();
+        erro = MensagemFalhaServidor(
+            falha, TradTexto(QStringLiteral("ao gravar a configuração do menu do sistema %1")).arg(sistema));
     } catch (const EMenuError &falha) {
         erro = falha.message();
     } catch (const EDatabaseError &falha) {
@@ -488,7 +494,8 @@ bool TfrmConfigMenu::getMenuGrupOper(const QString &codigo)
     } catch (const EAbortOperacao &) {
         return false; // the server's error was reported; nothing was touched
     } catch (const ENetError &erro) {
-        MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+        const QString acao = TradTexto(QStringLiteral("ao buscar os menus do grupo %1")).arg(codigo);
+        MostraMensagem(MensagemFalhaServidor(erro, acao), TMsgDlgType::Error, this);
         return false;
     } catch (const EDatabaseError &erro) {
         MostraMensagem(msgPadrao->Msg(QStringLiteral("ErroMenu")) + erro.message(), TMsgDlgType::Error, this);

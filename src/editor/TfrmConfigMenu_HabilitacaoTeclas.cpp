@@ -111,6 +111,6 @@ void TfrmConfigMenu::tvwConfigMenuChange()
 void TfrmConfigMenu::tobMenusModified()
 {
     FModificado = true;
-    FPainelStatus0->setText(QStringLiteral("Modificado"));
+    FPainelStatus0->setText(TradTexto(QStringLiteral("Modificado")));
     tbtSalvar->setEnabled(true);
 }

@@ -1,6 +1,8 @@
 // Building the screen: the components, their layout and their wiring.
+#include "HostServices.h"
 #include "LayoutsMenu.h"
 #include "MensagensConfigMenu.h"
+#include "TCancelaEspera.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "THotKey.h"
@@ -125,6 +127,8 @@ void TfrmConfigMenu::CriaNaoVisuais()
     netConfigMenu->setServerName(QStringLiteral("Bib.rdmDBGeral"));
     connect(netConfigMenu.get(), &TNetConnection::beforeConnect, this,
             &TfrmConfigMenu::netConfigMenuBeforeConnect);
+    // The busy indicator's "Cancelar" abandons what this connection waits for.
+    TCancelaEspera::Registra(netConfigMenu.get());
 
     cdsConfigPadrao = std::make_unique<TClientDataSet>();
     cdsConfigMenu = std::make_unique<TClientDataSet>();
@@ -147,7 +151,7 @@ void TfrmConfigMenu::CriaNaoVisuais()
 
     opdImagem = new QFileDialog(this);
     opdImagem->setObjectName(QStringLiteral("opdImagem"));
-    opdImagem->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    opdImagem->setNameFilter(TradTexto(QStringLiteral("Bitmaps (*.bmp)")));
     opdImagem->setDefaultSuffix(QStringLiteral("bmp"));
     opdImagem->setFileMode(QFileDialog::ExistingFile);
 
@@ -204,13 +208,13 @@ void TfrmConfigMenu::CriaTela()
     tobMenus->SetArvore(&FModelo->tvwConfigMenu());
     tobMenus->SetImagens(&FModelo->imlImagens());
     FBarraPrevia = std::make_unique<TPreviewMenuBar>(*mnuMenus, *FPrevia);
-    FModeloConfig =
-        std::make_unique<TMenuTreeModel>(FModelo->tvwConfigMenu(), FModelo->imlImagens(),
-                                         TTipoArvore::Configurada, QStringLiteral("Menu Configurado"));
+    FModeloConfig = std::make_unique<TMenuTreeModel>(FModelo->tvwConfigMenu(), FModelo->imlImagens(),
+                                                     TTipoArvore::Configurada,
+                                                     TradTexto(QStringLiteral("Menu Configurado")));
     FModeloConfig->SetImagensEstado(imlStatImagens);
     FModeloPadrao =
         std::make_unique<TMenuTreeModel>(FModelo->tvwPadrao(), FModelo->imlImagens(), TTipoArvore::Padrao,
-                                         QStringLiteral("Menu Padrão do Sistema"));
+                                         TradTexto(QStringLiteral("Menu Padrão do Sistema")));
     // The image list changes under the trees (emptied per system, grown per load).
     FModelo->imlImagens().SetOnChange([this] {
         FModeloConfig->ImagensAlteradas();
@@ -233,9 +237,7 @@ void TfrmConfigMenu::CriaTela()
     splPadrao->setChildrenCollapsible(true);
     splPadrao->setHandleWidth(6);
     splPadrao->addWidget(CriaLadoEsquerdo());
-    tvwPadrao = arvore(QStringLiteral("tvwPadrao"), splPadrao);
-    LigaArvore(tvwPadrao, FModeloPadrao.get());
-    splPadrao->addWidget(tvwPadrao);
+    splPadrao->addWidget(CriaLadoPadrao());
     splPadrao->setStretchFactor(0, 1);
     splPadrao->setStretchFactor(1, 0);
     splPadrao->setCollapsible(0, false);
@@ -318,6 +320,29 @@ QWidget *TfrmConfigMenu::CriaLadoEsquerdo()
     layout->addWidget(coluna, 1);
 
     layout->addWidget(CriaSeparador());
+    return lado;
+}
+
+QWidget *TfrmConfigMenu::CriaLadoPadrao()
+{
+    auto *lado = new QWidget(splPadrao);
+    lado->setObjectName(QStringLiteral("panPadrao"));
+    auto *layout = new QVBoxLayout(lado);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    tvwPadrao = arvore(QStringLiteral("tvwPadrao"), lado);
+    LigaArvore(tvwPadrao, FModeloPadrao.get());
+    layout->addWidget(tvwPadrao, 1);
+    // The red of the default tree means something else than the red of the configured one.
+    auto *legenda = new QWidget(lado);
+    auto *legendaLayout = new QHBoxLayout(legenda);
+    legendaLayout->setContentsMargins(2, 0, 2, 0);
+    legendaLayout->addWidget(itemLegenda(QStringLiteral("lblNaoUsado"),
+                                         QStringLiteral("não usado na configuração"), QColor(255, 0, 0),
+                                         nullptr, legenda));
+    legendaLayout->addStretch(1);
+    legenda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(legenda);
     return lado;
 }
 
@@ -430,7 +455,8 @@ QFrame *TfrmConfigMenu::CriaPropriedades()
     edtTipoMenu->setFocusPolicy(Qt::NoFocus);
     cbbTipoMenu = new QComboBox(panItemProp);
     cbbTipoMenu->setObjectName(QStringLiteral("cbbTipoMenu"));
-    cbbTipoMenu->addItems(TipoMenu::Textos());
+    for (const QString &texto : TipoMenu::Textos())
+        cbbTipoMenu->addItem(TradTexto(texto));
     cbbTipoMenu->setVisible(false);
 
     lblCodigoTela = rotulo(QStringLiteral("lblCodigoTela"), QStringLiteral("Código da Tela"), panItemProp);

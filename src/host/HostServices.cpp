@@ -1,6 +1,9 @@
 #include "HostServices.h"
 
 #include "THostServices.h"
+#include "TTradutor.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -34,6 +37,13 @@ void MostraMensagem(const QString &text, TMsgDlgType type, QWidget *parent)
 void Trad(QWidget *form)
 {
     servicos().Trad(form);
+}
+
+QString TradTexto(const QString &texto)
+{
+    if (texto.isEmpty())
+        return texto;
+    return QCoreApplication::translate(TTradutor::TradContexto, texto.toUtf8().constData());
 }
 
 QString GetTradArq()
@@ -70,8 +80,9 @@ void MensErro(const QString &text, bool showError)
 {
     if (!showError)
         return;
-    const QString shown =
-        text.trimmed().isEmpty() ? QStringLiteral("O servidor informou um erro sem descrição.") : text;
+    const QString shown = text.trimmed().isEmpty()
+                              ? TradTexto(QStringLiteral("O servidor informou um erro sem descrição."))
+                              : text;
     servicos().MostraMensagem(shown, TMsgDlgType::Error, nullptr);
 }
 
@@ -83,8 +94,9 @@ QJsonObject CheckResultServ(const TRemoteValue &result, bool showError, int tipo
     if (result.isText())
         MensErro(result.text(), showError);
     else
-        MensErro(QStringLiteral("Resposta inesperada do servidor: era esperado um conjunto de dados."),
-                 showError);
+        MensErro(
+            TradTexto(QStringLiteral("Resposta inesperada do servidor: era esperado um conjunto de dados.")),
+            showError);
     throw EAbortOperacao();
 }
 

@@ -20,6 +20,8 @@ MENUCFG_HOST_EXPORT void MostraMensagem(const QString &text, TMsgDlgType type = 
                                         QWidget *parent = nullptr);
 
 MENUCFG_HOST_EXPORT void Trad(QWidget *form);
+// One Portuguese text in the user's language (itself in Portuguese, or when no translation has it).
+MENUCFG_HOST_EXPORT QString TradTexto(const QString &texto);
 MENUCFG_HOST_EXPORT QString GetTradArq();
 MENUCFG_HOST_EXPORT QString RetornaIdioma();
 

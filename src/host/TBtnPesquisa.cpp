@@ -25,7 +25,7 @@ public:
         : QDialog(parent), m_modelo(new QStandardItemModel(this)), m_lista(new QTreeView(this))
     {
         setObjectName(QStringLiteral("lstPesquisa"));
-        setWindowTitle(titulo);
+        setWindowTitle(TradTexto(titulo));
         m_lista->setObjectName(QStringLiteral("tvwPesquisa"));
         m_lista->setModel(m_modelo);
         m_lista->setRootIsDecorated(false);
@@ -35,8 +35,9 @@ public:
         m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
 
         auto *botoes = new QDialogButtonBox(this);
-        botoes->addButton(QStringLiteral("Confirmar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-        botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+        botoes->addButton(TradTexto(QStringLiteral("Confirmar")), QDialogButtonBox::AcceptRole)
+            ->setDefault(true);
+        botoes->addButton(TradTexto(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
 
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(m_lista);
@@ -53,7 +54,7 @@ public:
     {
         QStringList rotulos;
         for (const TBtnPesquisa::TColuna &coluna : colunas)
-            rotulos << coluna.rotulo;
+            rotulos << TradTexto(coluna.rotulo);
         m_modelo->setHorizontalHeaderLabels(rotulos);
         for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
             QList<QStandardItem *> linha;
@@ -99,7 +100,7 @@ private:
 TBtnPesquisa::TBtnPesquisa(QWidget *parent) : QToolButton(parent)
 {
     setText(QStringLiteral("..."));
-    setToolTip(QStringLiteral("Pesquisar"));
+    setToolTip(TradTexto(QStringLiteral("Pesquisar")));
     connect(this, &QToolButton::clicked, this, [this] { Pesquisa(); });
 }
 
@@ -112,8 +113,8 @@ bool TBtnPesquisa::Pesquisa()
     if (parar || !m_dataSet || !m_dataSet->active())
         return false;
     if (m_dataSet->isEmpty()) {
-        MostraMensagem(m_textoVazio.isEmpty() ? TextoVazioPadrao : m_textoVazio, TMsgDlgType::Information,
-                       window());
+        MostraMensagem(TradTexto(m_textoVazio.isEmpty() ? TextoVazioPadrao : m_textoVazio),
+                       TMsgDlgType::Information, window());
         return false;
     }
 

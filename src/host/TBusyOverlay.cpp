@@ -1,9 +1,20 @@
 #include "TBusyOverlay.h"
 
+#include "HostServices.h"
+#include "TCancelaEspera.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+constexpr int AlturaPainel = 110;
+constexpr int AlturaPainelComBotao = 150;
+
+} // namespace
 
 TBusyOverlay::TBusyOverlay(QWidget *form, int kind, const QString &text)
     : QWidget(form), m_form(form), m_kind(kind), m_text(text.isEmpty() ? defaultText(kind) : text)
@@ -17,6 +28,22 @@ TBusyOverlay::TBusyOverlay(QWidget *form, int kind, const QString &text)
         m_angle = (m_angle + 30) % 360;
         update();
     });
+    m_cancelar = new QPushButton(TradTexto(QStringLiteral("Cancelar")), this);
+    m_cancelar->setObjectName(QStringLiteral("btnCancelarEspera"));
+    m_cancelar->setCursor(Qt::ArrowCursor);
+    m_cancelar->setVisible(false);
+    connect(m_cancelar, &QPushButton::clicked, this, [this] {
+        m_cancelar->setEnabled(false);
+        TCancelaEspera::Abandona();
+    });
+    m_mostraCancelar.setSingleShot(true);
+    m_mostraCancelar.setInterval(EsperaAteCancelarMs);
+    connect(&m_mostraCancelar, &QTimer::timeout, this, [this] {
+        m_cancelar->setVisible(true);
+        posicionaCancelar();
+        update();
+    });
+    m_mostraCancelar.start();
     qApp->installEventFilter(this);
     showNow();
 }
@@ -30,11 +57,11 @@ QString TBusyOverlay::defaultText(int kind)
 {
     switch (kind) {
     case 6:
-        return QStringLiteral("Aguardando resposta do servidor...");
+        return TradTexto(QStringLiteral("Aguardando resposta do servidor..."));
     case 1:
-        return QStringLiteral("Processando...");
+        return TradTexto(QStringLiteral("Processando..."));
     default:
-        return QStringLiteral("Aguarde...");
+        return TradTexto(QStringLiteral("Aguarde..."));
     }
 }
 
@@ -58,6 +85,26 @@ void TBusyOverlay::showNow()
         repaint();
 }
 
+QRect TBusyOverlay::painel() const
+{
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+    const QSize box(qMax(220, textWidth + 40), m_cancelar->isVisible() ? AlturaPainelComBotao : AlturaPainel);
+    return QRect(rect().center() - QPoint(box.width() / 2, box.height() / 2), box);
+}
+
+void TBusyOverlay::posicionaCancelar()
+{
+    const QRect panel = painel();
+    const QSize botao = m_cancelar->sizeHint();
+    m_cancelar->setGeometry(
+        QRect(QPoint(panel.center().x() - botao.width() / 2, panel.bottom() - botao.height() - 10), botao));
+}
+
+void TBusyOverlay::resizeEvent(QResizeEvent *)
+{
+    posicionaCancelar();
+}
+
 void TBusyOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -65,9 +112,7 @@ void TBusyOverlay::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(255, 255, 255, 110));
 
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(m_text);
-    const QSize box(qMax(220, textWidth + 40), 110);
-    const QRect panel(rect().center() - QPoint(box.width() / 2, box.height() / 2), box);
+    const QRect panel = painel();
     QPainterPath path;
     path.addRoundedRect(panel, 8, 8);
     painter.fillPath(path, palette().window());
@@ -115,6 +160,9 @@ bool TBusyOverlay::isInputForForm(QObject *watched, QEvent *event) const
         return false;
     }
     const auto *widget = qobject_cast<const QWidget *>(watched);
+    // The indicator's own button is the one thing that takes input while it waits.
+    if (widget && (widget == m_cancelar || m_cancelar->isAncestorOf(widget)))
+        return false;
     return widget && (widget == m_form || m_form->isAncestorOf(widget));
 }
 

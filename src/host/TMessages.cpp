@@ -1,5 +1,6 @@
 #include "TMessages.h"
 
+#include "HostServices.h"
 #include "THostServices.h"
 
 namespace {
@@ -49,13 +50,15 @@ void TMessages::setLines(const QStringList &lines)
             continue;
         const QString key = line.left(bar).toUpper();
         if (!m_texts.contains(key))
-            m_texts.insert(key, decodeText(line.mid(bar + 1)));
+            m_texts.insert(key, line.mid(bar + 1));
     }
 }
 
 QString TMessages::Msg(const QString &key) const
 {
-    return m_texts.value(key.toUpper());
+    // Translated as the table keeps it, line breaks still escaped, so that a translation file
+    // (where a bare CR would not survive) holds the same one-line text.
+    return decodeText(TradTexto(m_texts.value(key.toUpper())));
 }
 
 bool TMessages::contains(const QString &key) const
@@ -73,7 +76,7 @@ int TMessages::ShowMsgAlert(const QString &key, TMsgDlgType type, const QStringL
         captions.append(caption.isEmpty() ? buttonKey : caption);
     }
     if (captions.isEmpty())
-        captions.append(QStringLiteral("OK"));
+        captions.append(TradTexto(QStringLiteral("OK")));
     const int chosen = THostServices::instance().EscolheBotao(Msg(key), type, captions, parent);
     return chosen < 0 || chosen >= captions.size() ? 0 : PrimeiroBotao + chosen;
 }

@@ -22,7 +22,8 @@ public:
     void setLines(const QStringList &lines);
     QStringList lines() const { return m_lines; }
 
-    // The text stored for the key (letter case of the key ignored); empty for an unknown key.
+    // The text stored for the key in the user's language (letter case of the key ignored); empty
+    // for an unknown key.
     QString Msg(const QString &key) const;
     bool contains(const QString &key) const;
 
@@ -38,5 +39,5 @@ public:
 
 private:
     QStringList m_lines;
-    QHash<QString, QString> m_texts; // upper-cased key -> decoded text
+    QHash<QString, QString> m_texts; // upper-cased key -> text as the line holds it
 };

@@ -1,6 +1,8 @@
 #include "TQtHostServices.h"
 
+#include "HostServices.h"
 #include "TBusyOverlay.h"
+#include "TCancelaEspera.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,16 +14,16 @@ QString titulo(TMsgDlgType type)
 {
     switch (type) {
     case TMsgDlgType::Warning:
-        return QStringLiteral("Atenção");
+        return TradTexto(QStringLiteral("Atenção"));
     case TMsgDlgType::Error:
-        return QStringLiteral("Erro");
+        return TradTexto(QStringLiteral("Erro"));
     case TMsgDlgType::Confirmation:
-        return QStringLiteral("Confirmação");
+        return TradTexto(QStringLiteral("Confirmação"));
     case TMsgDlgType::Information:
     case TMsgDlgType::Custom:
         break;
     }
-    return QStringLiteral("Informação");
+    return TradTexto(QStringLiteral("Informação"));
 }
 
 QMessageBox::Icon icone(TMsgDlgType type)
@@ -53,10 +55,10 @@ TResposta pergunta(const QString &text, bool comCancelar, QWidget *parent)
     QMessageBox box(QMessageBox::Question, titulo(TMsgDlgType::Confirmation), text, QMessageBox::NoButton,
                     dono(parent));
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton *sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    QPushButton *nao = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    QPushButton *sim = box.addButton(TradTexto(QStringLiteral("Sim")), QMessageBox::YesRole);
+    QPushButton *nao = box.addButton(TradTexto(QStringLiteral("Não")), QMessageBox::NoRole);
     QPushButton *cancelar =
-        comCancelar ? box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole) : nullptr;
+        comCancelar ? box.addButton(TradTexto(QStringLiteral("Cancelar")), QMessageBox::RejectRole) : nullptr;
     box.setDefaultButton(sim);
     box.setEscapeButton(cancelar ? cancelar : nao);
     box.exec();
@@ -92,7 +94,7 @@ void TQtHostServices::MostraMensagem(const QString &text, TMsgDlgType type, QWid
 {
     QMessageBox box(icone(type), titulo(type), text, QMessageBox::NoButton, dono(parent));
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton *ok = box.addButton(TradTexto(QStringLiteral("OK")), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
@@ -116,6 +118,8 @@ void TQtHostServices::ActiveShowAvi(QWidget *form, int kind, const QString &text
 {
     TBusyEntry entry;
     entry.form = form;
+    if (m_busy.empty())
+        TCancelaEspera::Reinicia(); // a new wait: nothing of it was abandoned yet
     // A show nested inside another over the same form changes the text of the one indicator.
     if (!m_busy.empty() && m_busy.back().form == form && m_busy.back().overlay) {
         entry.overlay = m_busy.back().overlay;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -66,7 +67,7 @@ public:
             propriedade(w, "text");
         if (qobject_cast<QGroupBox *>(w) || qobject_cast<QMenu *>(w))
             propriedade(w, "title");
-        if (qobject_cast<QLineEdit *>(w))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
             propriedade(w, "placeholderText");
     }
 
@@ -74,9 +75,12 @@ public:
     {
         // A tool tip that Qt derives from the text follows the text by itself; setting it would
         // freeze it in the old language.
-        const bool ownToolTip = a->toolTip() != strippedText(a->text());
+        const QString toolTipAntes = a->toolTip();
+        const bool ownToolTip = toolTipAntes != strippedText(a->text());
         propriedade(a, "text");
-        if (ownToolTip)
+        // One set to the text itself did not follow the translated text: it is the action's own too.
+        const bool fixo = a->toolTip() == toolTipAntes && strippedText(a->text()) != toolTipAntes;
+        if (ownToolTip || fixo)
             propriedade(a, "toolTip");
         propriedade(a, "statusTip");
         propriedade(a, "whatsThis");

@@ -1,5 +1,6 @@
 #include "TfrmRotiGeral.h"
 
+#include "HostServices.h"
 #include "TMessages.h"
 
 #include <QFrame>
@@ -11,8 +12,9 @@
 TfrmRotiGeral::TfrmRotiGeral(const QString &codTela, QWidget *parent)
     : QDialog(parent), panMenu(new QFrame(this)), lblCodTela(new QLabel(codTela, panMenu)),
       panCentral(new QWidget(this)), panBotoes(new QFrame(this)),
-      sbtConfirma(new QPushButton(QStringLiteral("Confirmar"), panBotoes)),
-      sbtCancela(new QPushButton(QStringLiteral("Cancelar"), panBotoes)), msgPadrao(new TMessages(this))
+      sbtConfirma(new QPushButton(TradTexto(QStringLiteral("Confirmar")), panBotoes)),
+      sbtCancela(new QPushButton(TradTexto(QStringLiteral("Cancelar")), panBotoes)),
+      msgPadrao(new TMessages(this))
 {
     panMenu->setObjectName(QStringLiteral("panMenu"));
     lblCodTela->setObjectName(QStringLiteral("lblCodTela"));

@@ -5,6 +5,7 @@
 #include "MetodosRemotos.h"
 #include "RegrasErroServidor.h"
 #include "TBtnPesquisa.h"
+#include "TCancelaEspera.h"
 #include "TClientDataSet.h"
 #include "TMessages.h"
 #include "TNetConnection.h"
@@ -77,6 +78,7 @@ TfrmImportConfigMenu::TfrmImportConfigMenu(QWidget *parent)
     rbtOperador->setChecked(true);
     rbtGrupoClick();
     edtCdOperador->setFocus();
+    Trad(this);
 }
 
 TfrmImportConfigMenu::~TfrmImportConfigMenu()
@@ -329,7 +331,8 @@ bool TfrmImportConfigMenu::AbreQuery(TQueryServidor &query)
         query.Open(*FConexao);
         return true;
     } catch (const ENetError &erro) {
-        MostraMensagem(erro.message(), TMsgDlgType::Error, this);
+        const QString acao = TradTexto(QStringLiteral("ao procurar o operador ou o grupo"));
+        MostraMensagem(MensagemFalhaServidor(erro, acao), TMsgDlgType::Error, this);
     } catch (const EDatabaseError &erro) {
         MensErro(erro.message(), true);
     }
@@ -349,7 +352,8 @@ void TfrmImportConfigMenu::sbtConfirmaClick()
         TSequenciaChamadas sequencia(Conexao());
         FDados = GetMenuConfigurado(*FConexao, tipo, codigo, FSistema);
     } catch (const ENetError &erro) {
-        Falha(erro.message(), TMsgDlgType::Error);
+        const QString acao = TradTexto(QStringLiteral("ao carregar a configuração de menu a importar"));
+        Falha(MensagemFalhaServidor(erro, acao), TMsgDlgType::Error);
         return;
     }
 

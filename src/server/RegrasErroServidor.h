@@ -12,7 +12,7 @@ using TBuscaMensagem = std::function<QString(const QString &chave)>;
 // The editor's texts for a failed menu fetch, used when the message table has none.
 inline const QString TextoErroMenuNFound =
     QStringLiteral("Arquivo de configuração do menu não encontrado. (%s)");
-inline const QString TextoErroMenu = QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+inline const QString TextoErroMenu = QStringLiteral("Não foi possível carregar configuração do menu.\r\n");
 
 // The message for a menu fetch (GetMenu) that the server answered with an error text. A text
 // beginning with "ERRO_MENU" (exactly so) means the menu does not exist: "ErroMenuNFound" with

@@ -1,3 +1,4 @@
+#include "HostServices.h"
 #include "MenuTestUtil.h"
 #include "TEdicaoMenu.h"
 #include "THostServices.h"
@@ -141,9 +142,16 @@ protected:
     bool carrega(TfrmConfigMenu &form, const QString &sigla, bool vazia = false)
     {
         form.cbbSistema->setCurrentIndex(indice(form, sigla));
-        m_servicos.scripted.answer(TResposta::Sim, QStringLiteral("Confirma o carregamento"));
+        // The questions are in the user's language: matched as the message table words them.
+        m_servicos.scripted.answer(
+            TResposta::Sim,
+            TradTexto(QStringLiteral("Confirma o carregamento do menu padrão e do menu configurado "
+                                     "para o %s?"))
+                .left(12));
         if (vazia)
-            m_servicos.scripted.chooseButton(0, QStringLiteral("Escolha como as opções"));
+            m_servicos.scripted.chooseButton(
+                0, TradTexto(QStringLiteral("Escolha como as opções devem ser carregadas automaticamente."))
+                       .left(12));
         form.panFiltroExit();
         return form.IndiceCarregado() == form.cbbSistema->currentIndex() &&
                m_servicos.scripted.pendingAnswers() == 0;
@@ -480,7 +488,7 @@ TEST(EditorMensagens, MessageTableHoldsItsRowsInOrder)
                                    "IMP_MENU_PLS",   "IMP_PLS_OK"};
     EXPECT_EQ(chaves, esperadas);
     EXPECT_EQ(form.msgPadrao->Msg(QStringLiteral("ErroMenu")),
-              QStringLiteral("Não foi possivel carregar configuração do menu.\r\n"));
+              QStringLiteral("Não foi possível carregar configuração do menu.\r\n"));
     EXPECT_EQ(
         form.msgPadrao->Msg(QStringLiteral("MENU_GRUPO_N_EXISTE"))
             .replace(QStringLiteral("%s"), QStringLiteral("Caixa")),
@@ -696,7 +704,7 @@ TEST_F(EditorTest, AServerErrorInAnyResultIsShownAndNothingOfTheNewSystemIsLoade
         bool paraServidor;
         QString mensagem; // the message, or its start when it ends in "*"
     };
-    const QString erroMenu = QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+    const QString erroMenu = QStringLiteral("Não foi possível carregar configuração do menu.\r\n");
     const TCaso casos[] = {
         {"menu padrão inexistente",
          {QStringLiteral("DELETE FROM MENUPADRAO WHERE CDSISTEMA = 'FIN'")},
@@ -948,7 +956,7 @@ TEST_F(EditorTest, SaveStoresTheOperatorsOrTheGroupsConfigurationWithoutLanguage
         ASSERT_EQ(m_servicos.scripted.busyEvents().size(), 2);
         EXPECT_EQ(m_servicos.scripted.busyEvents().at(0).kind, 1);
         EXPECT_EQ(m_servicos.scripted.busyEvents().at(0).texto,
-                  QStringLiteral("Atualizando os dados no servidor..."));
+                  TradTexto(QStringLiteral("Atualizando os dados no servidor...")));
 
         EXPECT_EQ(quantosGravados(caso.tipo, caso.codigo, QStringLiteral("GER")), tree.Count() + separadores);
         EXPECT_EQ(quantosGravados(caso.tipo, caso.codigo, QStringLiteral("ESP_GER")), 0);

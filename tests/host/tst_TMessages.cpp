@@ -8,7 +8,7 @@ namespace {
 
 const QStringList Linhas = {
     QStringLiteral("Grupo|Grupo de Operadores"),
-    QStringLiteral("ErroMenu|Não foi possivel carregar configuração do menu.\\r\\n"),
+    QStringLiteral("ErroMenu|Não foi possível carregar configuração do menu.\\r\\n"),
     QStringLiteral("IMP_MENU_PLS|Linha um.\\r\\n\\r\\nDeseja continuar?"),
     QStringLiteral("Caminho|C:\\dados\\\\novo"),
     QStringLiteral("Vazio|"),
@@ -32,7 +32,7 @@ TEST(TMessages, MsgGivesTheStoredTextAndEmptyForAnUnknownKey)
     const Caso casos[] = {
         {"Grupo", QStringLiteral("Grupo de Operadores")}, // the first of two rows counts
         {"grupo", QStringLiteral("Grupo de Operadores")},
-        {"ErroMenu", QStringLiteral("Não foi possivel carregar configuração do menu.\r\n")},
+        {"ErroMenu", QStringLiteral("Não foi possível carregar configuração do menu.\r\n")},
         {"IMP_MENU_PLS", QStringLiteral("Linha um.\r\n\r\nDeseja continuar?")},
         {"Caminho", QStringLiteral("C:\\dados\\novo")},
         {"Formato", QStringLiteral("Item \"%s\" com | barra")},

@@ -37,7 +37,8 @@ QStringList captions(const QList<QAction *> &acoes, int nivel = 0)
     for (QAction *acao : acoes) {
         if (acao->isSeparator() || !acao->isVisible())
             continue;
-        linhas << QString(nivel * 2, u' ') + acao->text();
+        // The caption, without the shortcut's text after the tab.
+        linhas << QString(nivel * 2, u' ') + acao->text().section(u'\t', 0, 0);
         if (acao->menu())
             linhas += captions(acao->menu()->actions(), nivel + 1);
     }

@@ -74,12 +74,32 @@ TEST(MenuHost, OwnEnabledItemsPlusWhatTheGroupsGrant)
     EXPECT_EQ(itens.at(0).filhos.at(0).tipo, 0); // shown enabled
 }
 
-TEST(MenuHost, WithoutAConfigurationOnlyWhatTheGroupsGrantFromTheDefaultMenu)
+TEST(MenuHost, WithoutAConfigurationWhatTheGroupsGrantFromTheDefaultMenuAndItsCommands)
 {
     const QSet<QString> telas = {QStringLiteral("FIN20100"), QStringLiteral("FIN10200")};
     const auto itens = MontaMenuHost(pacote({{"XXXXFIN10100", "", "FIN10100", 0, 0}}), pacote(Padrao), telas);
-    EXPECT_EQ(texto(itens), (QStringList{"&Cadastros", "  Fornecedores", "&Relatórios", "  Contas"}));
-    EXPECT_TRUE(MontaMenuHost(QJsonObject(), pacote(Padrao), {}).empty());
+    EXPECT_EQ(texto(itens),
+              (QStringList{"&Cadastros", "  Fornecedores", "&Relatórios", "  Contas", "Sobre"}));
+    EXPECT_EQ(texto(MontaMenuHost(QJsonObject(), pacote(Padrao), {})), QStringList{"Sobre"});
+}
+
+TEST(MenuHost, AMenuFromTheGroupsKeepsTheCommandsAndTheSubmenusThatHoldThem)
+{
+    const std::vector<TLinha> padrao = {
+        {"01", "&Arquivo", "", 0, 0},       {"01.01", "Operadores", "GER10100", 0, 1},
+        {"01.02", "-", "", 0, 1},           {"01.03", "Trocar Operador", "", 2, 1},
+        {"01.04", "Calculadora", "", 3, 1}, {"02", "&Janela", "", 0, 0},
+        {"02.01", "Cascata", "", 5, 1},     {"02.02", "Lado a Lado", "", 6, 1},
+        {"03", "A&juda", "", 0, 0},         {"03.01", "Sobre", "", 13, 1},
+        {"04", "&Relatórios", "", 0, 0},    {"04.01", "Contas", "GER20100", 0, 1},
+    };
+    EXPECT_EQ(texto(MontaMenuHost(QJsonObject(), pacote(padrao), {QStringLiteral("GER10100")})),
+              (QStringList{"&Arquivo", "  Operadores", "  -", "  Trocar Operador", "  Calculadora", "&Janela",
+                           "  Cascata", "  Lado a Lado", "A&juda", "  Sobre"}));
+    // Without a granted screen, the commands alone; no separator is left leading a menu.
+    EXPECT_EQ(texto(MontaMenuHost(QJsonObject(), pacote(padrao), {})),
+              (QStringList{"&Arquivo", "  Trocar Operador", "  Calculadora", "&Janela", "  Cascata",
+                           "  Lado a Lado", "A&juda", "  Sobre"}));
 }
 
 TEST(MenuHost, LevelsNestInItemCodeOrder)

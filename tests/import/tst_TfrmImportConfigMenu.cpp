@@ -273,7 +273,7 @@ TEST_F(ImportDialogTest, FailedFetchesShowTheirMessageAndKeepTheDialogOpen)
         {"system without default menu", QStringLiteral("XYZ"), QStringLiteral("1"), false,
          QStringLiteral("Arquivo de configuração do menu não encontrado. (XYZ)"), true},
         {"other server error", QStringLiteral("GER"), QStringLiteral("1"), true,
-         QStringLiteral("Não foi possivel carregar configuração do menu.\r\n"), false},
+         QStringLiteral("Não foi possível carregar configuração do menu.\r\n"), false},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -351,7 +351,7 @@ TEST_F(ImportDialogTest, BrokenAnswersGiveAMessageAndTheDialogStaysOpen)
     });
     conexao.setPort(servidor.port());
 
-    const QString erroMenu = QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+    const QString erroMenu = QStringLiteral("Não foi possível carregar configuração do menu.\r\n");
     const struct
     {
         const char *caso;

@@ -13,12 +13,12 @@ QString mensagens(const QString &chave)
     static const QHash<QString, QString> tabela{
         {QStringLiteral("ErroMenuNFound"),
          QStringLiteral("Arquivo de configuração do menu não encontrado. (%s)")},
-        {QStringLiteral("ErroMenu"), QStringLiteral("Não foi possivel carregar configuração do menu.\r\n")},
+        {QStringLiteral("ErroMenu"), QStringLiteral("Não foi possível carregar configuração do menu.\r\n")},
     };
     return tabela.value(chave);
 }
 
-const QString ErroMenu = QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+const QString ErroMenu = QStringLiteral("Não foi possível carregar configuração do menu.\r\n");
 
 TEST(RegrasErroServidor, ErroDeMenu)
 {

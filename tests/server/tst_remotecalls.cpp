@@ -77,7 +77,7 @@ QString mensagens(const QString &chave)
     if (chave == QLatin1String("ErroMenuNFound"))
         return QStringLiteral("Arquivo de configuração do menu não encontrado. (%s)");
     if (chave == QLatin1String("ErroMenu"))
-        return QStringLiteral("Não foi possivel carregar configuração do menu.\r\n");
+        return QStringLiteral("Não foi possível carregar configuração do menu.\r\n");
     return QString();
 }
 

@@ -195,5 +195,413 @@
         <source>Menu Padrão do Sistema</source>
         <translation>System Default Menu</translation>
     </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>O servidor informou um erro sem descrição.</source>
+        <translation>The server reported an error without a description.</translation>
+    </message>
+    <message>
+        <source>Resposta inesperada do servidor: era esperado um conjunto de dados.</source>
+        <translation>Unexpected answer from the server: a data set was expected.</translation>
+    </message>
+    <message>
+        <source>Aguardando resposta do servidor...</source>
+        <translation>Waiting for the server's answer...</translation>
+    </message>
+    <message>
+        <source>Processando...</source>
+        <translation>Processing...</translation>
+    </message>
+    <message>
+        <source>Aguarde...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>Nenhum registro encontrado.</source>
+        <translation>No record found.</translation>
+    </message>
+    <message>
+        <source>A espera pelo servidor foi cancelada %1.</source>
+        <translation>The wait for the server was cancelled %1.</translation>
+    </message>
+    <message>
+        <source>A conexão com o servidor foi encerrada %1.</source>
+        <translation>The connection to the server was closed %1.</translation>
+    </message>
+    <message>
+        <source>O servidor não respondeu %1.</source>
+        <translation>The server did not answer %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar ao servidor de aplicação %1.</source>
+        <translation>Could not connect to the application server %1.</translation>
+    </message>
+    <message>
+        <source>Outra operação ainda aguarda o servidor %1.</source>
+        <translation>Another operation is still waiting for the server %1.</translation>
+    </message>
+    <message>
+        <source>O servidor recusou o pedido %1.</source>
+        <translation>The server refused the request %1.</translation>
+    </message>
+    <message>
+        <source>O servidor deu uma resposta inválida %1.</source>
+        <translation>The server gave an invalid answer %1.</translation>
+    </message>
+    <message>
+        <source>Servidor: %1.</source>
+        <translation>Server: %1.</translation>
+    </message>
+    <message>
+        <source>ao buscar a lista de sistemas</source>
+        <translation>while fetching the list of systems</translation>
+    </message>
+    <message>
+        <source>ao carregar o menu do sistema %1</source>
+        <translation>while loading the menu of system %1</translation>
+    </message>
+    <message>
+        <source>ao gravar a configuração do menu do sistema %1</source>
+        <translation>while saving the menu configuration of system %1</translation>
+    </message>
+    <message>
+        <source>ao buscar os menus do grupo %1</source>
+        <translation>while fetching the menus of group %1</translation>
+    </message>
+    <message>
+        <source>ao procurar o operador ou o grupo</source>
+        <translation>while looking up the operator or the group</translation>
+    </message>
+    <message>
+        <source>ao carregar a configuração de menu a importar</source>
+        <translation>while loading the menu configuration to import</translation>
+    </message>
+    <message>
+        <source>ao iniciar</source>
+        <translation>while starting</translation>
+    </message>
+    <message>
+        <source>Escolha o sistema</source>
+        <translation>Choose the system</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation>Bitmaps (*.bmp)</translation>
+    </message>
+    <message>
+        <source>não usado na configuração</source>
+        <translation>not used in the configuration</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Separador</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>Calculadora</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <source>Trocar Operador</source>
+        <translation>Switch Operator</translation>
+    </message>
+    <message>
+        <source>Alterar Senha</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>Organizar Janelas em Cascata</source>
+        <translation>Cascade Windows</translation>
+    </message>
+    <message>
+        <source>Organizar Janelas Lado a Lado</source>
+        <translation>Tile Windows</translation>
+    </message>
+    <message>
+        <source>Organizar Ícones</source>
+        <translation>Arrange Icons</translation>
+    </message>
+    <message>
+        <source>Exibir Barra de Ferramentas</source>
+        <translation>Show Toolbar</translation>
+    </message>
+    <message>
+        <source>Exibir Barra de Status</source>
+        <translation>Show Status Bar</translation>
+    </message>
+    <message>
+        <source>Conteúdo da Ajuda</source>
+        <translation>Help Contents</translation>
+    </message>
+    <message>
+        <source>Localizar Tópico da Ajuda</source>
+        <translation>Search Help Topic</translation>
+    </message>
+    <message>
+        <source>Como Utilizar a Ajuda</source>
+        <translation>How to Use Help</translation>
+    </message>
+    <message>
+        <source>Sobre</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Janelas</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Menu Criado pelo Usuário</source>
+        <translation>User-Created Menu</translation>
+    </message>
+    <message>
+        <source>Confirma o carregamento do menu padrão e do menu configurado para o %s?</source>
+        <translation>Load the default menu and the configured menu for the %s?</translation>
+    </message>
+    <message>
+        <source>Arquivo de configuração do menu não encontrado. (%s)</source>
+        <translation>Menu configuration file not found. (%s)</translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar configuração do menu.\r\n</source>
+        <translation>Could not load the menu configuration.\r\n</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar essa alteração para todos os sub-itens?</source>
+        <translation>Apply this change to every sub-item?</translation>
+    </message>
+    <message>
+        <source>Cancela inclusão/alteração de dados?</source>
+        <translation>Cancel the inclusion/change of data?</translation>
+    </message>
+    <message>
+        <source>Descrição do item deve ser informada.</source>
+        <translation>The item's description must be given.</translation>
+    </message>
+    <message>
+        <source>Confirma exclusão?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>A configuração do menu foi modificada. Deseja salvar as alterações antes de sair?</source>
+        <translation>The menu configuration was modified. Save the changes before leaving?</translation>
+    </message>
+    <message>
+        <source>Atualizando os dados no servidor...</source>
+        <translation>Updating the data on the server...</translation>
+    </message>
+    <message>
+        <source>Confirma limpeza da configuração dos menus para o %s?</source>
+        <translation>Clear the menu configuration for the %s?</translation>
+    </message>
+    <message>
+        <source>A configuração do menu foi modificada. Deseja salvar as alterações antes de mudar o sistema?</source>
+        <translation>The menu configuration was modified. Save the changes before changing the system?</translation>
+    </message>
+    <message>
+        <source>&amp;Habilitadas</source>
+        <translation>&amp;Enabled</translation>
+    </message>
+    <message>
+        <source>&amp;Desabilitadas</source>
+        <translation>&amp;Disabled</translation>
+    </message>
+    <message>
+        <source>Escolha como as opções devem ser carregadas automaticamente.</source>
+        <translation>Choose how the options are to be loaded automatically.</translation>
+    </message>
+    <message>
+        <source>Frente de Loja</source>
+        <translation>Point of Sale</translation>
+    </message>
+    <message>
+        <source>Retaguarda de Loja</source>
+        <translation>Store Back Office</translation>
+    </message>
+    <message>
+        <source>Restaurante</source>
+        <translation>Restaurant</translation>
+    </message>
+    <message>
+        <source>Posto de Combustível</source>
+        <translation>Fuel Station</translation>
+    </message>
+    <message>
+        <source>Farmácia</source>
+        <translation>Pharmacy</translation>
+    </message>
+    <message>
+        <source>Supermercado</source>
+        <translation>Supermarket</translation>
+    </message>
+    <message>
+        <source>Autoatendimento</source>
+        <translation>Self-Service</translation>
+    </message>
+    <message>
+        <source>Pedidos e Entregas</source>
+        <translation>Orders and Deliveries</translation>
+    </message>
+    <message>
+        <source>Balança e Etiquetas</source>
+        <translation>Scales and Labels</translation>
+    </message>
+    <message>
+        <source>Item "%s" deve ser incluído primeiro no menu de um dos grupos de operadores deste operador.</source>
+        <translation>Item "%s" must first be included in the menu of one of this operator's groups.</translation>
+    </message>
+    <message>
+        <source>O controle de acesso ao sistema Pallas Suite será criado com base no controle de acesso ao sistemas que o compõe. Alterações realizadas na configuração de menu do sistema Pallas Suite não serão consideradas.\r\n\r\nDeseja continuar?</source>
+        <translation>The access control of the Pallas Suite system will be built from the access control of the systems it is made of. Changes made to the menu configuration of the Pallas Suite system will not be taken into account.\r\n\r\nContinue?</translation>
+    </message>
+    <message>
+        <source>Configurações de menu importadas com sucesso.</source>
+        <translation>Menu configurations imported successfully.</translation>
+    </message>
+    <message>
+        <source>Operador deve ser informado.</source>
+        <translation>The operator must be given.</translation>
+    </message>
+    <message>
+        <source>Grupo deve ser informado.</source>
+        <translation>The group must be given.</translation>
+    </message>
+    <message>
+        <source>Não existe configuração de menu para os dados informados.</source>
+        <translation>There is no menu configuration for the data given.</translation>
+    </message>
+    <message>
+        <source>Operador não cadastrado.</source>
+        <translation>Operator not registered.</translation>
+    </message>
+    <message>
+        <source>Grupo não cadastrado.</source>
+        <translation>Group not registered.</translation>
+    </message>
+    <message>
+        <source>Barra de Ferramentas</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Servidor indisponível</source>
+        <translation>Server unavailable</translation>
+    </message>
+    <message>
+        <source>Verifique se o servidor de aplicação está em funcionamento e tente novamente.</source>
+        <translation>Check that the application server is running and try again.</translation>
+    </message>
+    <message>
+        <source>Tentar novamente</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Operador: %1    Módulo: %2 - %3    Servidor: %4:%5</source>
+        <translation>Operator: %1    Module: %2 - %3    Server: %4:%5</translation>
+    </message>
+    <message>
+        <source>O menu do sistema %1 recebido do servidor é inválido.</source>
+        <translation>The menu of system %1 received from the server is invalid.</translation>
+    </message>
+    <message>
+        <source>Ad&amp;ministração</source>
+        <translation>Ad&amp;ministration</translation>
+    </message>
+    <message>
+        <source>&amp;Configuração de Menu...</source>
+        <translation>&amp;Menu Configuration...</translation>
+    </message>
+    <message>
+        <source>&amp;Recarregar Menus</source>
+        <translation>&amp;Reload Menus</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Host da configuração de menus.</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Host of the menu configuration.</translation>
+    </message>
+    <message>
+        <source>"%1" não está disponível nesta demonstração.</source>
+        <translation>"%1" is not available in this demonstration.</translation>
+    </message>
+    <message>
+        <source>&lt;div align=center&gt;&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Tela %2&lt;/p&gt;&lt;p style='color:#666'&gt;As telas dos outros módulos não fazem parte desta demonstração.&lt;/p&gt;&lt;/div&gt;</source>
+        <translation>&lt;div align=center&gt;&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Screen %2&lt;/p&gt;&lt;p style='color:#666'&gt;The screens of the other modules are not part of this demonstration.&lt;/p&gt;&lt;/div&gt;</translation>
+    </message>
+    <message>
+        <source>Configuração de Menu por Operador e Grupo</source>
+        <translation>Menu Configuration by Operator and Group</translation>
+    </message>
+    <message>
+        <source>Escolha o operador ou o grupo de operadores cujo menu será configurado.</source>
+        <translation>Choose the operator or the operator group whose menu is to be configured.</translation>
+    </message>
+    <message>
+        <source>Filtrar por código ou nome</source>
+        <translation>Filter by code or name</translation>
+    </message>
+    <message>
+        <source>&amp;Operadores</source>
+        <translation>&amp;Operators</translation>
+    </message>
+    <message>
+        <source>&amp;Grupos de Operadores</source>
+        <translation>Operator &amp;Groups</translation>
+    </message>
+    <message>
+        <source>&amp;Atualizar</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>&amp;Configurar Menu...</source>
+        <translation>&amp;Configure Menu...</translation>
+    </message>
+    <message>
+        <source>ao buscar os operadores e os grupos</source>
+        <translation>while fetching the operators and the groups</translation>
+    </message>
+    <message>
+        <source>Pressione o atalho</source>
+        <translation>Press the shortcut</translation>
+    </message>
+    <message>
+        <source>Gerenciador</source>
+        <translation>Manager</translation>
+    </message>
 </context>
 </TS>

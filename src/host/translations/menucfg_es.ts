@@ -195,5 +195,413 @@
         <source>Menu Padrão do Sistema</source>
         <translation>Menú Estándar del Sistema</translation>
     </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Atención</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmación</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>O servidor informou um erro sem descrição.</source>
+        <translation>El servidor informó un error sin descripción.</translation>
+    </message>
+    <message>
+        <source>Resposta inesperada do servidor: era esperado um conjunto de dados.</source>
+        <translation>Respuesta inesperada del servidor: se esperaba un conjunto de datos.</translation>
+    </message>
+    <message>
+        <source>Aguardando resposta do servidor...</source>
+        <translation>Esperando la respuesta del servidor...</translation>
+    </message>
+    <message>
+        <source>Processando...</source>
+        <translation>Procesando...</translation>
+    </message>
+    <message>
+        <source>Aguarde...</source>
+        <translation>Espere...</translation>
+    </message>
+    <message>
+        <source>Nenhum registro encontrado.</source>
+        <translation>No se encontró ningún registro.</translation>
+    </message>
+    <message>
+        <source>A espera pelo servidor foi cancelada %1.</source>
+        <translation>Se canceló la espera del servidor %1.</translation>
+    </message>
+    <message>
+        <source>A conexão com o servidor foi encerrada %1.</source>
+        <translation>La conexión con el servidor se cerró %1.</translation>
+    </message>
+    <message>
+        <source>O servidor não respondeu %1.</source>
+        <translation>El servidor no respondió %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar ao servidor de aplicação %1.</source>
+        <translation>No fue posible conectarse al servidor de aplicaciones %1.</translation>
+    </message>
+    <message>
+        <source>Outra operação ainda aguarda o servidor %1.</source>
+        <translation>Otra operación todavía espera al servidor %1.</translation>
+    </message>
+    <message>
+        <source>O servidor recusou o pedido %1.</source>
+        <translation>El servidor rechazó la solicitud %1.</translation>
+    </message>
+    <message>
+        <source>O servidor deu uma resposta inválida %1.</source>
+        <translation>El servidor dio una respuesta no válida %1.</translation>
+    </message>
+    <message>
+        <source>Servidor: %1.</source>
+        <translation>Servidor: %1.</translation>
+    </message>
+    <message>
+        <source>ao buscar a lista de sistemas</source>
+        <translation>al buscar la lista de sistemas</translation>
+    </message>
+    <message>
+        <source>ao carregar o menu do sistema %1</source>
+        <translation>al cargar el menú del sistema %1</translation>
+    </message>
+    <message>
+        <source>ao gravar a configuração do menu do sistema %1</source>
+        <translation>al grabar la configuración del menú del sistema %1</translation>
+    </message>
+    <message>
+        <source>ao buscar os menus do grupo %1</source>
+        <translation>al buscar los menús del grupo %1</translation>
+    </message>
+    <message>
+        <source>ao procurar o operador ou o grupo</source>
+        <translation>al buscar el operador o el grupo</translation>
+    </message>
+    <message>
+        <source>ao carregar a configuração de menu a importar</source>
+        <translation>al cargar la configuración de menú a importar</translation>
+    </message>
+    <message>
+        <source>ao iniciar</source>
+        <translation>al iniciar</translation>
+    </message>
+    <message>
+        <source>Escolha o sistema</source>
+        <translation>Elija el sistema</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation>Mapas de bits (*.bmp)</translation>
+    </message>
+    <message>
+        <source>não usado na configuração</source>
+        <translation>no usado en la configuración</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Separador</source>
+        <translation>Separador</translation>
+    </message>
+    <message>
+        <source>Calculadora</source>
+        <translation>Calculadora</translation>
+    </message>
+    <message>
+        <source>Trocar Operador</source>
+        <translation>Cambiar Operador</translation>
+    </message>
+    <message>
+        <source>Alterar Senha</source>
+        <translation>Cambiar Contraseña</translation>
+    </message>
+    <message>
+        <source>Organizar Janelas em Cascata</source>
+        <translation>Organizar Ventanas en Cascada</translation>
+    </message>
+    <message>
+        <source>Organizar Janelas Lado a Lado</source>
+        <translation>Organizar Ventanas en Mosaico</translation>
+    </message>
+    <message>
+        <source>Organizar Ícones</source>
+        <translation>Organizar Iconos</translation>
+    </message>
+    <message>
+        <source>Exibir Barra de Ferramentas</source>
+        <translation>Mostrar Barra de Herramientas</translation>
+    </message>
+    <message>
+        <source>Exibir Barra de Status</source>
+        <translation>Mostrar Barra de Estado</translation>
+    </message>
+    <message>
+        <source>Conteúdo da Ajuda</source>
+        <translation>Contenido de la Ayuda</translation>
+    </message>
+    <message>
+        <source>Localizar Tópico da Ajuda</source>
+        <translation>Buscar Tema de Ayuda</translation>
+    </message>
+    <message>
+        <source>Como Utilizar a Ajuda</source>
+        <translation>Cómo Usar la Ayuda</translation>
+    </message>
+    <message>
+        <source>Sobre</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Janelas</source>
+        <translation>Ventanas</translation>
+    </message>
+    <message>
+        <source>Menu Criado pelo Usuário</source>
+        <translation>Menú Creado por el Usuario</translation>
+    </message>
+    <message>
+        <source>Confirma o carregamento do menu padrão e do menu configurado para o %s?</source>
+        <translation>¿Confirma la carga del menú estándar y del menú configurado para el %s?</translation>
+    </message>
+    <message>
+        <source>Arquivo de configuração do menu não encontrado. (%s)</source>
+        <translation>Archivo de configuración del menú no encontrado. (%s)</translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar configuração do menu.\r\n</source>
+        <translation>No fue posible cargar la configuración del menú.\r\n</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar essa alteração para todos os sub-itens?</source>
+        <translation>¿Desea aplicar este cambio a todos los subelementos?</translation>
+    </message>
+    <message>
+        <source>Cancela inclusão/alteração de dados?</source>
+        <translation>¿Cancela la inclusión/modificación de datos?</translation>
+    </message>
+    <message>
+        <source>Descrição do item deve ser informada.</source>
+        <translation>Debe informarse la descripción del elemento.</translation>
+    </message>
+    <message>
+        <source>Confirma exclusão?</source>
+        <translation>¿Confirma la eliminación?</translation>
+    </message>
+    <message>
+        <source>A configuração do menu foi modificada. Deseja salvar as alterações antes de sair?</source>
+        <translation>La configuración del menú fue modificada. ¿Desea guardar los cambios antes de salir?</translation>
+    </message>
+    <message>
+        <source>Atualizando os dados no servidor...</source>
+        <translation>Actualizando los datos en el servidor...</translation>
+    </message>
+    <message>
+        <source>Confirma limpeza da configuração dos menus para o %s?</source>
+        <translation>¿Confirma la limpieza de la configuración de los menús para el %s?</translation>
+    </message>
+    <message>
+        <source>A configuração do menu foi modificada. Deseja salvar as alterações antes de mudar o sistema?</source>
+        <translation>La configuración del menú fue modificada. ¿Desea guardar los cambios antes de cambiar de sistema?</translation>
+    </message>
+    <message>
+        <source>&amp;Habilitadas</source>
+        <translation>&amp;Habilitadas</translation>
+    </message>
+    <message>
+        <source>&amp;Desabilitadas</source>
+        <translation>&amp;Deshabilitadas</translation>
+    </message>
+    <message>
+        <source>Escolha como as opções devem ser carregadas automaticamente.</source>
+        <translation>Elija cómo deben cargarse automáticamente las opciones.</translation>
+    </message>
+    <message>
+        <source>Frente de Loja</source>
+        <translation>Punto de Venta</translation>
+    </message>
+    <message>
+        <source>Retaguarda de Loja</source>
+        <translation>Trastienda</translation>
+    </message>
+    <message>
+        <source>Restaurante</source>
+        <translation>Restaurante</translation>
+    </message>
+    <message>
+        <source>Posto de Combustível</source>
+        <translation>Estación de Servicio</translation>
+    </message>
+    <message>
+        <source>Farmácia</source>
+        <translation>Farmacia</translation>
+    </message>
+    <message>
+        <source>Supermercado</source>
+        <translation>Supermercado</translation>
+    </message>
+    <message>
+        <source>Autoatendimento</source>
+        <translation>Autoservicio</translation>
+    </message>
+    <message>
+        <source>Pedidos e Entregas</source>
+        <translation>Pedidos y Entregas</translation>
+    </message>
+    <message>
+        <source>Balança e Etiquetas</source>
+        <translation>Balanza y Etiquetas</translation>
+    </message>
+    <message>
+        <source>Item "%s" deve ser incluído primeiro no menu de um dos grupos de operadores deste operador.</source>
+        <translation>El elemento "%s" debe incluirse primero en el menú de uno de los grupos de operadores de este operador.</translation>
+    </message>
+    <message>
+        <source>O controle de acesso ao sistema Pallas Suite será criado com base no controle de acesso ao sistemas que o compõe. Alterações realizadas na configuração de menu do sistema Pallas Suite não serão consideradas.\r\n\r\nDeseja continuar?</source>
+        <translation>El control de acceso al sistema Pallas Suite se creará a partir del control de acceso a los sistemas que lo componen. Los cambios realizados en la configuración de menú del sistema Pallas Suite no se considerarán.\r\n\r\n¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>Configurações de menu importadas com sucesso.</source>
+        <translation>Configuraciones de menú importadas con éxito.</translation>
+    </message>
+    <message>
+        <source>Operador deve ser informado.</source>
+        <translation>Debe informarse el operador.</translation>
+    </message>
+    <message>
+        <source>Grupo deve ser informado.</source>
+        <translation>Debe informarse el grupo.</translation>
+    </message>
+    <message>
+        <source>Não existe configuração de menu para os dados informados.</source>
+        <translation>No existe configuración de menú para los datos informados.</translation>
+    </message>
+    <message>
+        <source>Operador não cadastrado.</source>
+        <translation>Operador no registrado.</translation>
+    </message>
+    <message>
+        <source>Grupo não cadastrado.</source>
+        <translation>Grupo no registrado.</translation>
+    </message>
+    <message>
+        <source>Barra de Ferramentas</source>
+        <translation>Barra de Herramientas</translation>
+    </message>
+    <message>
+        <source>Servidor indisponível</source>
+        <translation>Servidor no disponible</translation>
+    </message>
+    <message>
+        <source>Verifique se o servidor de aplicação está em funcionamento e tente novamente.</source>
+        <translation>Verifique que el servidor de aplicaciones esté en funcionamiento e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Tentar novamente</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Operador: %1    Módulo: %2 - %3    Servidor: %4:%5</source>
+        <translation>Operador: %1    Módulo: %2 - %3    Servidor: %4:%5</translation>
+    </message>
+    <message>
+        <source>O menu do sistema %1 recebido do servidor é inválido.</source>
+        <translation>El menú del sistema %1 recibido del servidor no es válido.</translation>
+    </message>
+    <message>
+        <source>Ad&amp;ministração</source>
+        <translation>Ad&amp;ministración</translation>
+    </message>
+    <message>
+        <source>&amp;Configuração de Menu...</source>
+        <translation>&amp;Configuración de Menú...</translation>
+    </message>
+    <message>
+        <source>&amp;Recarregar Menus</source>
+        <translation>&amp;Recargar Menús</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Host da configuração de menus.</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Anfitrión de la configuración de menús.</translation>
+    </message>
+    <message>
+        <source>"%1" não está disponível nesta demonstração.</source>
+        <translation>"%1" no está disponible en esta demostración.</translation>
+    </message>
+    <message>
+        <source>&lt;div align=center&gt;&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Tela %2&lt;/p&gt;&lt;p style='color:#666'&gt;As telas dos outros módulos não fazem parte desta demonstração.&lt;/p&gt;&lt;/div&gt;</source>
+        <translation>&lt;div align=center&gt;&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Pantalla %2&lt;/p&gt;&lt;p style='color:#666'&gt;Las pantallas de los otros módulos no forman parte de esta demostración.&lt;/p&gt;&lt;/div&gt;</translation>
+    </message>
+    <message>
+        <source>Configuração de Menu por Operador e Grupo</source>
+        <translation>Configuración de Menú por Operador y Grupo</translation>
+    </message>
+    <message>
+        <source>Escolha o operador ou o grupo de operadores cujo menu será configurado.</source>
+        <translation>Elija el operador o el grupo de operadores cuyo menú se configurará.</translation>
+    </message>
+    <message>
+        <source>Filtrar por código ou nome</source>
+        <translation>Filtrar por código o nombre</translation>
+    </message>
+    <message>
+        <source>&amp;Operadores</source>
+        <translation>&amp;Operadores</translation>
+    </message>
+    <message>
+        <source>&amp;Grupos de Operadores</source>
+        <translation>&amp;Grupos de Operadores</translation>
+    </message>
+    <message>
+        <source>&amp;Atualizar</source>
+        <translation>&amp;Actualizar</translation>
+    </message>
+    <message>
+        <source>&amp;Configurar Menu...</source>
+        <translation>&amp;Configurar Menú...</translation>
+    </message>
+    <message>
+        <source>ao buscar os operadores e os grupos</source>
+        <translation>al buscar los operadores y los grupos</translation>
+    </message>
+    <message>
+        <source>Pressione o atalho</source>
+        <translation>Pulse el atajo</translation>
+    </message>
+    <message>
+        <source>Gerenciador</source>
+        <translation>Administrador</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,118 @@
+// Every screen of the module opened in Spanish and in English shows no Portuguese source text:
+// the editor with a system loaded and its properties panel, the import dialog, the lookup list
+// and the texts of its questions and messages.
+
+#include "../host/TTextosVisiveis.h"
+#include "TBtnPesquisa.h"
+#include "THostServices.h"
+#include "TScriptedHostServices.h"
+#include "TServidorTeste.h"
+#include "TfrmConfigMenu.h"
+#include "TfrmImportConfigMenu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Captions, names and codes that come from the server, and the preview of the configured menu.
+const QSet<QString> Dados = {QStringLiteral("mnuMenus"), QStringLiteral("tobMenus"),
+                             QStringLiteral("lblValOperGrup"), QStringLiteral("stbStatusPainel1"),
+                             QStringLiteral("cbbSistema"), QStringLiteral("lblCreateChild"),
+                             QStringLiteral("lblCodTela"), QStringLiteral("tvwPesquisa"),
+                             // the toolkit's own file dialog, in the toolkit's language
+                             QStringLiteral("opdImagem")};
+
+class TraducaoTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    static void SetUpTestSuite() { s_servidor = new TServidorTeste({}); }
+    static void TearDownTestSuite()
+    {
+        delete s_servidor;
+        s_servidor = nullptr;
+    }
+
+    // Every text of the module's screens, and of its dialogs, in one language.
+    QList<TTextoVisto> telas(const QString &idioma)
+    {
+        TScriptedHostServices servicos;
+        EXPECT_TRUE(servicos.setIdioma(idioma));
+        EXPECT_TRUE(servicos.setEndereco(QStringLiteral("127.0.0.1"), s_servidor->porta()));
+        const THostServices::Scope escopo(servicos);
+        TTextosVisiveis textos(Dados);
+        QList<TTextoVisto> vistos;
+
+        auto form =
+            TfrmConfigMenu::Cria(u'O', QStringLiteral("000000000001"), QStringLiteral("Administrador"));
+        form->show();
+        form->cbbSistema->setCurrentIndex(
+            form->cbbSistema->findText(QStringLiteral("GER - "), Qt::MatchStartsWith));
+        servicos.answer(TResposta::Sim);
+        form->panFiltroExit();
+        EXPECT_GT(form->tvwConfigMenu->model()->rowCount(), 0) << idioma.toStdString();
+        form->tvwConfigMenu->setCurrentIndex(form->tvwConfigMenu->model()->index(0, 0));
+        form->tbtIncluirClick();
+        EXPECT_TRUE(form->panItemProp->isVisible());
+        vistos += textos.coleta(form.get());
+        servicos.answer(TResposta::Sim);
+        form->btnCancelaClick();
+
+        TfrmImportConfigMenu dialogo(form.get());
+        dialogo.SetConexao(form->Conexao());
+        dialogo.SetSistema(QStringLiteral("GER"));
+        vistos += textos.coleta(&dialogo);
+        // The list is modal: read and closed from inside its own loop.
+        QTimer espera;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, &dialogo, [&] {
+            auto *lista = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!lista || lista->objectName() != QLatin1String("lstPesquisa"))
+                return;
+            espera.stop();
+            vistos += textos.coleta(lista);
+            lista->reject();
+        });
+        espera.start();
+        dialogo.btpOperador->Pesquisa();
+        EXPECT_FALSE(espera.isActive()) << "the lookup list did not open";
+        espera.stop();
+        dialogo.sbtConfirmaClick(); // no operator given: a message
+
+        for (const TScriptedHostServices::TDialogoMostrado &mostrado : servicos.shown()) {
+            vistos.append({QStringLiteral("dialog"), mostrado.texto});
+            for (const QString &botao : mostrado.botoes)
+                vistos.append({QStringLiteral("dialog button"), botao});
+        }
+        form->close();
+        return vistos;
+    }
+
+    static TServidorTeste *s_servidor;
+};
+
+TServidorTeste *TraducaoTest::s_servidor = nullptr;
+
+TEST_P(TraducaoTest, NoScreenOfTheModuleKeepsAPortugueseText)
+{
+    const QString idioma = QString::fromLatin1(GetParam());
+    const QString arquivo =
+        idioma == QLatin1String("ESP") ? QStringLiteral(MENUCFG_TS_ES) : QStringLiteral(MENUCFG_TS_EN);
+    const QHash<QString, QString> traducoes = TraducoesDoArquivo(arquivo);
+    ASSERT_FALSE(traducoes.isEmpty());
+    const QList<TTextoVisto> portugues = telas(QStringLiteral("POR"));
+    const QList<TTextoVisto> traduzidos = telas(idioma);
+    ASSERT_GT(traduzidos.size(), 40);
+    const QStringList faltam = TextosSemTraducao(traduzidos, portugues, traducoes);
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, TraducaoTest, ::testing::Values("ESP", "ING"));
+
+} // namespace
