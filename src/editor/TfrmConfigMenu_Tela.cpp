@@ -196,10 +196,11 @@ void TfrmConfigMenu::CriaTela()
     tobMenus->setObjectName(QStringLiteral("tobMenus"));
     tobMenus->setVisible(false);
     addToolBar(Qt::TopToolBarArea, tobMenus);
-    connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusModified);
+    connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusEditada);
 
     FModelo = std::make_unique<TConfigMenuModel>(*FPrevia, *tobMenus);
     FEdicao = std::make_unique<TEdicaoMenu>(*FModelo);
+    CriaPilha();
     FModelo->Contexto().cdsConfigGrupo = cdsConfigGrupo.get();
     tobMenus->SetArvore(&FModelo->tvwConfigMenu());
     tobMenus->SetImagens(&FModelo->imlImagens());
@@ -336,6 +337,7 @@ QToolBar *TfrmConfigMenu::CriaBarraItem()
     connect(tbtIncluir, &QAction::triggered, this, &TfrmConfigMenu::tbtIncluirClick);
     connect(tbtAlterar, &QAction::triggered, this, &TfrmConfigMenu::tbtAlterarClick);
     connect(tbtExcluir, &QAction::triggered, this, &TfrmConfigMenu::tbtExcluirClick);
+    CriaBotoesDesfazer();
     return tobItem;
 }
 
