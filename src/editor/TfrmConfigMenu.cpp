@@ -99,6 +99,9 @@ TfrmConfigMenu::~TfrmConfigMenu()
             disconnect(view->selectionModel(), nullptr, this, nullptr);
     }
     disconnect(qApp, &QApplication::focusChanged, this, &TfrmConfigMenu::onFocusChanged);
+    // Emptying the stack on its way out tells nobody.
+    if (FPilha)
+        disconnect(FPilha.get(), nullptr, this, nullptr);
     tobMenus->SetArvore(nullptr);
     tobMenus->SetImagens(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
+class QUndoCommand;
 class THotKey;
 class TMenuNode;
 class TMenuTree;
@@ -99,6 +101,8 @@ public:
     TPreviewMenuBar &BarraPrevia() { return *FBarraPrevia; }
     TMenuTreeModel &ModeloConfig() { return *FModeloConfig; }
     TMenuTreeModel &ModeloPadrao() { return *FModeloPadrao; }
+    // The editing steps since the system was loaded; clean where it was loaded or last saved.
+    QUndoStack &PilhaDesfazer() { return *FPilha; }
 
     // The last configuration fetched when a system was chosen, exactly as the server sent it.
     // It outlives the editor: it lives as long as the module is loaded.
@@ -193,6 +197,10 @@ public Q_SLOTS:
     void timExpandTimer();
     void tobMenusModified();
 
+    // Undo and redo of the editing steps.
+    void tbtDesfazerClick();
+    void tbtRefazerClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -232,6 +240,20 @@ private:
     // The composite product's menu filtered by the group's menus into the configured tree; false
     // when a server error ended it before the tree was touched.
     bool getMenuGrupOper(const QString &codigo);
+
+    // Undo and redo: every change is a step on the stack, which drives the modification mark.
+    void CriaPilha();
+    void CriaBotoesDesfazer();
+    void Passo(QUndoCommand *comando);
+    // A load that replaces the configuration, as one step, behind the busy indicator.
+    bool ExecutaPassoDeCarga(const QString &nome, const std::function<void()> &carga,
+                             std::function<void(bool depois)> aoAplicar = {});
+    void AndaNaPilha(bool desfazer);
+    void AtualizaDesfazer();
+    void MarcaPelaPilha(bool limpo);
+    void tobMenusEditada();
+    void ConheceBarra();
+    void EsvaziaPilha();
 
     TComandosEditor ComandosAtuais() const;
     void AplicaComandos(const TComandosEditor &comandos);
@@ -317,6 +339,8 @@ public:
     QAction *tbtIncluir = nullptr;
     QAction *tbtAlterar = nullptr;
     QAction *tbtExcluir = nullptr;
+    QAction *tbtDesfazer = nullptr;
+    QAction *tbtRefazer = nullptr;
     QFrame *panSeparador = nullptr;
     QToolBar *tobSeparador = nullptr;
     QAction *tbtResetPadrao = nullptr;
@@ -381,4 +405,7 @@ private:
     std::unique_ptr<TMenuTreeModel> FModeloPadrao;
     std::unique_ptr<TPreviewMenuBar> FBarraPrevia;
     std::unique_ptr<TEdicaoMenu> FEdicao;
+    TLayoutBarra FBarraConhecida; // the toolbar as the last step left it
+    // Declared after the model, its editing and what the stack's signals touch: it goes first.
+    std::unique_ptr<QUndoStack> FPilha;
 };

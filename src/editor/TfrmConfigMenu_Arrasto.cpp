@@ -1,4 +1,5 @@
 // Dragging between the trees and the hover expansion.
+#include "TComandosEdicao.h"
 #include "TConfigMenuModel.h"
 #include "TMenuTreeModel.h"
 #include "TfrmConfigMenu.h"
@@ -194,10 +195,9 @@ void TfrmConfigMenu::tvwConfigMenuDragDrop(QObject *, const QPoint &pos)
     if (!alvo || !arrastado)
         return;
     if (FArvoreArrastada == &FModelo->tvwConfigMenu())
-        FEdicao->Move(arrastado, alvo, FComoFilho);
+        Passo(new TComandoMovimento(*FEdicao, arrastado, alvo, FComoFilho));
     else
-        FEdicao->CopiaItemPadrao(arrastado, alvo, FComoFilho);
-    tobMenusModified();
+        Passo(new TComandoCopia(*FEdicao, arrastado, alvo, FComoFilho));
 }
 
 void TfrmConfigMenu::tvwConfigMenuEndDrag()

@@ -9,6 +9,7 @@
 #include "TCancelaEspera.h"
 #include "TCargaAutomatica.h"
 #include "TClientDataSet.h"
+#include "TComandosEdicao.h"
 #include "TConfigMenuModel.h"
 #include "TMessages.h"
 #include "TModulo.h"
@@ -213,6 +214,7 @@ void TfrmConfigMenu::LimpaTela()
     FSalvarAnterior = false;
     FIndiceCarregado = -1;
     FModelo->Contexto().Sistema.clear();
+    EsvaziaPilha();
 }
 
 bool TfrmConfigMenu::CarregaSistema(int indice)
@@ -315,6 +317,8 @@ bool TfrmConfigMenu::CarregaSistema(int indice)
     FModificado = false;
     FPainelStatus0->clear();
     tbtSalvar->setEnabled(false);
+    // What was loaded is where undoing stops.
+    EsvaziaPilha();
     return true;
 }
 
@@ -359,6 +363,7 @@ bool TfrmConfigMenu::Salva()
 
     if (erro.isEmpty() && !resultado.isText()) {
         // Only now that the server holds it is the configuration no longer modified.
+        FPilha->setClean();
         FModificado = false;
         FPainelStatus0->clear();
         tbtSalvar->setEnabled(false);
@@ -378,9 +383,8 @@ void TfrmConfigMenu::tbtLimpaMenuClick()
     const QString pergunta = formata(msgPadrao->Msg(QStringLiteral("ConfLimpaMenu")), lblOperGrup->text());
     if (ConfirmaSimNao(pergunta, this) != TResposta::Sim)
         return;
-    EsqueceNos();
-    FModelo->ClearTree(FModelo->tvwConfigMenu(), true);
-    tobMenusModified();
+    ExecutaPassoDeCarga(QStringLiteral("Limpar o menu"),
+                        [this] { FModelo->ClearTree(FModelo->tvwConfigMenu(), true); });
     tbtLimpaMenu->setEnabled(false);
     // The operator's groups grant screens: he chooses at once how to fill the menu again.
     if (FTipoOperGrup == u'O' && FModelo->TemConcessoesGrupo())
@@ -415,20 +419,16 @@ void TfrmConfigMenu::mnuOpcHabilClick()
 {
     if (!cdsConfigPadrao->active())
         return;
-    if (!ExecutaCarga([this] { TCargaAutomatica(*FModelo).OpcoesHabilitadas(*cdsConfigPadrao); }))
-        return;
-    tvwConfigMenuChange();
-    tobMenusModified();
+    ExecutaPassoDeCarga(QStringLiteral("Carregar as opções habilitadas"),
+                        [this] { TCargaAutomatica(*FModelo).OpcoesHabilitadas(*cdsConfigPadrao); });
 }
 
 void TfrmConfigMenu::mnuOpcDesabilClick()
 {
     if (!cdsConfigPadrao->active())
         return;
-    if (!ExecutaCarga([this] { TCargaAutomatica(*FModelo).OpcoesDesabilitadas(*cdsConfigPadrao); }))
-        return;
-    tvwConfigMenuChange();
-    tobMenusModified();
+    ExecutaPassoDeCarga(QStringLiteral("Carregar as opções desabilitadas"),
+                        [this] { TCargaAutomatica(*FModelo).OpcoesDesabilitadas(*cdsConfigPadrao); });
 }
 
 void TfrmConfigMenu::mnuOpcHabTelaClick()
@@ -436,16 +436,19 @@ void TfrmConfigMenu::mnuOpcHabTelaClick()
     if (!cdsConfigPadrao->active())
         return;
     const TMenuNode *tela = FModelo->tvwPadrao().Selected();
-    const bool carregou = ExecutaCarga([this, tela] {
-        const QJsonObject resultado = TCargaAutomatica(*FModelo).HabilitaTela(
-            *cdsConfigMenu, varHabTela().packet(), *cdsConfigPadrao, tela);
-        // The next use builds on this one.
-        varHabTela() = TRemoteValue::fromJson(resultado);
-    });
-    if (!carregou)
-        return;
-    tvwConfigMenuChange();
-    tobMenusModified();
+    // The configuration the next use builds on goes back and forth with the step.
+    const TRemoteValue antes = varHabTela();
+    auto depois = std::make_shared<TRemoteValue>();
+    ExecutaPassoDeCarga(
+        QStringLiteral("Habilitar a tela '%1'").arg(NomeDoItem(tela)),
+        [this, tela, depois] {
+            const QJsonObject resultado = TCargaAutomatica(*FModelo).HabilitaTela(
+                *cdsConfigMenu, varHabTela().packet(), *cdsConfigPadrao, tela);
+            // The next use builds on this one.
+            varHabTela() = TRemoteValue::fromJson(resultado);
+            *depois = varHabTela();
+        },
+        [antes, depois](bool aplicado) { varHabTela() = aplicado ? *depois : antes; });
 }
 
 void TfrmConfigMenu::tbtImportarClick()
@@ -459,15 +462,11 @@ void TfrmConfigMenu::tbtImportarClick()
     dialogo.SetSistema(SistemaComIdioma(sistema, RetornaIdioma()));
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    const bool importou = ExecutaCarga([this, &dialogo] {
+    ExecutaPassoDeCarga(QStringLiteral("Importar uma configuração"), [this, &dialogo] {
         cdsConfigMenu->setData(dialogo.Dados().packet());
         cdsConfigMenu->setLogChanges(false);
         TCargaAutomatica(*FModelo).ImportaConfiguracao(*cdsConfigMenu);
     });
-    if (!importou)
-        return;
-    tvwConfigMenuChange();
-    tobMenusModified();
 }
 
 void TfrmConfigMenu::tbtConfigMenuPLSClick()
@@ -501,7 +500,7 @@ bool TfrmConfigMenu::getMenuGrupOper(const QString &codigo)
         MostraMensagem(msgPadrao->Msg(QStringLiteral("ErroMenu")) + erro.message(), TMsgDlgType::Error, this);
         return false;
     }
-    return ExecutaCarga([&] {
+    return ExecutaPassoDeCarga(QStringLiteral("Importar o controle de acesso do produto composto"), [&] {
         TCargaAutomatica carga(*FModelo);
         carga.CarregaMenuComposto(menuComposto);
         carga.FiltraPorGrupos(menusGrupo);

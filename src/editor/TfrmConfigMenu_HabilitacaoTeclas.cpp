@@ -1,5 +1,6 @@
 // Enabling and disabling, deleting, the keys, and the commands' availability.
 #include "HostServices.h"
+#include "TComandosEdicao.h"
 #include "TConfigMenuModel.h"
 #include "TMessages.h"
 #include "TfrmConfigMenu.h"
@@ -28,9 +29,7 @@ void TfrmConfigMenu::mnuHabilitadoClick()
     TMenuNode *selecionado = FModelo->tvwConfigMenu().Selected();
     if (!selecionado || !selecionado->Data())
         return;
-    FEdicao->AlternaHabilitacao(selecionado);
-    tvwConfigMenuChange();
-    tobMenusModified();
+    Passo(new TComandoHabilitacao(*FEdicao, selecionado));
 }
 
 void TfrmConfigMenu::tbtExcluirClick()
@@ -42,9 +41,7 @@ void TfrmConfigMenu::tbtExcluirClick()
     if (ConfirmaSimNao(msgPadrao->Msg(QStringLiteral("ConfirmExcl")), this) != TResposta::Sim)
         return;
     EsqueceNos();
-    FEdicao->Exclui(selecionado);
-    tvwConfigMenuChange();
-    tobMenusModified();
+    Passo(new TComandoExclusao(*FEdicao, selecionado));
 }
 
 void TfrmConfigMenu::FormKeyDown(int &key, Qt::KeyboardModifiers)
@@ -103,6 +100,8 @@ void TfrmConfigMenu::tvwConfigMenuChange()
     const TMenuTree &arvore = FModelo->tvwConfigMenu();
     const TEstadoEdicao estado{FIncluindo, FAlterando, FModificado};
     AplicaComandos(DisponibilidadeComandos(ComandosAtuais(), arvore, estado));
+    AtualizaDesfazer();
+    ConheceBarra();
     const TMenuNode *selecionado = arvore.Selected();
     if (selecionado && selecionado->Data())
         FPainelStatus1->setText(selecionado->Text());

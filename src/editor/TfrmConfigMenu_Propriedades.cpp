@@ -1,5 +1,6 @@
 // The properties panel: include and alter an item.
 #include "HostServices.h"
+#include "TComandosEdicao.h"
 #include "TConfigMenuModel.h"
 #include "THotKey.h"
 #include "TMessages.h"
@@ -120,12 +121,11 @@ void TfrmConfigMenu::btnConfirmaClick()
     TMenuNode *selecionado = FModelo->tvwConfigMenu().Selected();
     const TValoresItem valores = ValoresDoPainel();
     if (FIncluindo)
-        FEdicao->Inclui(selecionado, ckbCreateChild->isChecked(), valores);
+        Passo(new TComandoInclusao(*FEdicao, selecionado, ckbCreateChild->isChecked(), valores));
     else if (FAlterando)
-        FEdicao->Altera(selecionado, valores);
+        Passo(new TComandoAlteracao(*FEdicao, selecionado, valores));
     FIncluindo = false;
     FAlterando = false;
-    tobMenusModified();
     FechaPainel();
     tvwConfigMenu->viewport()->update();
     tvwConfigMenu->setFocus();

@@ -200,10 +200,11 @@ void TfrmConfigMenu::CriaTela()
     tobMenus->setObjectName(QStringLiteral("tobMenus"));
     tobMenus->setVisible(false);
     addToolBar(Qt::TopToolBarArea, tobMenus);
-    connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusModified);
+    connect(tobMenus, &TNewToolBar::Modified, this, &TfrmConfigMenu::tobMenusEditada);
 
     FModelo = std::make_unique<TConfigMenuModel>(*FPrevia, *tobMenus);
     FEdicao = std::make_unique<TEdicaoMenu>(*FModelo);
+    CriaPilha();
     FModelo->Contexto().cdsConfigGrupo = cdsConfigGrupo.get();
     tobMenus->SetArvore(&FModelo->tvwConfigMenu());
     tobMenus->SetImagens(&FModelo->imlImagens());
@@ -361,6 +362,7 @@ QToolBar *TfrmConfigMenu::CriaBarraItem()
     connect(tbtIncluir, &QAction::triggered, this, &TfrmConfigMenu::tbtIncluirClick);
     connect(tbtAlterar, &QAction::triggered, this, &TfrmConfigMenu::tbtAlterarClick);
     connect(tbtExcluir, &QAction::triggered, this, &TfrmConfigMenu::tbtExcluirClick);
+    CriaBotoesDesfazer();
     return tobItem;
 }
 

@@ -38,6 +38,8 @@ TEstadoNo TEdicaoMenu::EstadoDe(const TMenuNode *node) const
     estado.StateIndex = node->StateIndex();
     estado.EntradaVisivel = dados.MenuItem && dados.MenuItem->Visible();
     estado.BotaoVisivel = dados.Botao && dados.Botao->Visible();
+    estado.Proprio = dados.Proprio;
+    estado.Texto = node->Text();
     return estado;
 }
 
@@ -144,6 +146,7 @@ TInclusao TEdicaoMenu::Inclui(TMenuNode *selecionado, bool comoFilho, const TVal
 
     TInclusao inclusao;
     TMenuNode *node = NovoNo(selecionado, comoFilho, std::move(dados));
+    inclusao.Ancestrais = EstadosAcima(node);
     node->SetText(TextoInclusao(valores));
     if (!valores.Imagem.isNull())
         inclusao.ImagemNova = AdicionaImagem(valores.Imagem);
@@ -176,6 +179,8 @@ TAlteracao TEdicaoMenu::Altera(TMenuNode *node, const TValoresItem &valores)
     alteracao.GrupoAntes = dados.Grupo;
     alteracao.TextoAntes = node->Text();
     alteracao.ImagemAntes = node->ImageIndex();
+    alteracao.EntradaVisivelAntes = dados.MenuItem && dados.MenuItem->Visible();
+    alteracao.ImagemBotaoAntes = dados.Botao ? dados.Botao->ImageIndex() : -1;
 
     node->SetText(TextoAlteracao(valores, dados.Bpl, dados.TipoMenu));
     dados.Caption = valores.Caption;
@@ -210,6 +215,9 @@ TMovimento TEdicaoMenu::Move(TMenuNode *node, TMenuNode *alvo, bool comoFilho)
         return movimento;
     TMenuTree &tree = m_model.tvwConfigMenu();
     movimento.De = CaminhoDoNo(node);
+    if (const TDadosMenu *dados = node->Data(); dados && dados->Botao)
+        movimento.TagAntes = dados->Botao->Tag();
+    TMenuNode *paiAntes = node->Parent();
     movimento.Moveu =
         tree.MoveTo(node, alvo, comoFilho ? TNodeAttachMode::naAddChild : TNodeAttachMode::naInsert);
     tree.Select(node);
@@ -217,6 +225,7 @@ TMovimento TEdicaoMenu::Move(TMenuNode *node, TMenuNode *alvo, bool comoFilho)
     if (TDadosMenu *dados = node->Data(); dados && dados->Botao)
         m_model.tobMenus().SetButtonTag(dados->Botao, node->AbsoluteIndex());
     movimento.Para = CaminhoDoNo(node);
+    movimento.PaiAntes = CaminhoDoNo(paiAntes);
     movimento.Moveu = movimento.Moveu && movimento.Para != movimento.De;
     return movimento;
 }
@@ -236,6 +245,8 @@ TCopia TEdicaoMenu::CopiaItemPadrao(TMenuNode *origem, TMenuNode *alvo, bool com
     dados->Atalho = fonte->Atalho;
     dados->Grupo = fonte->Grupo;
     TMenuNode *node = NovoNo(alvo, comoFilho, std::move(dados));
+    copia.Ancestrais = EstadosAcima(node);
+    copia.TipoOrigemAntes = fonte->TipoMenu;
     node->SetText(TextoDoNo(*node->Data()));
     node->SetImageIndex(origem->ImageIndex());
     m_model.CriaItemMenu(node);
@@ -272,23 +283,394 @@ TExclusao TEdicaoMenu::Exclui(TMenuNode *node)
         return exclusao;
     exclusao.Caminho = CaminhoDoNo(node);
     const int nivelBase = node->Level();
-    IToolBarMirror &toolbar = m_model.tobMenus();
-    node->Owner()->ForEachPreOrder(node, [&](TMenuNode *atual) {
-        TItemExcluido item;
-        item.Nivel = atual->Level() - nivelBase;
-        if (const TDadosMenu *dados = atual->Data()) {
-            item.Dados = *dados;
-            item.Dados.MenuItem = nullptr;
-            item.Dados.Botao = nullptr;
-            if (dados->Botao)
-                item.PosicaoBotao = toolbar.GetPosIndex(dados->Botao);
-        }
-        item.Texto = atual->Text();
-        item.ImageIndex = atual->ImageIndex();
-        item.StateIndex = atual->StateIndex();
-        item.Expandido = atual->Expanded();
-        exclusao.Itens.push_back(std::move(item));
-    });
+    node->Owner()->ForEachPreOrder(
+        node, [&](TMenuNode *atual) { exclusao.Itens.push_back(ItemDe(atual, nivelBase)); });
     m_model.LiberaNo(node);
     return exclusao;
+}
+
+TItemExcluido TEdicaoMenu::ItemDe(const TMenuNode *node, int nivelBase) const
+{
+    TItemExcluido item;
+    item.Nivel = node->Level() - nivelBase;
+    if (const TDadosMenu *dados = node->Data()) {
+        item.Dados = *dados;
+        item.Dados.MenuItem = nullptr;
+        item.Dados.Botao = nullptr;
+        item.EntradaVisivel = dados->MenuItem && dados->MenuItem->Visible();
+        if (const TToolControl *botao = dados->Botao) {
+            item.PosicaoBotao = m_model.tobMenus().GetPosIndex(botao);
+            item.TagBotao = botao->Tag();
+            item.ImagemBotao = botao->ImageIndex();
+            item.BotaoVisivel = botao->Visible();
+        }
+    }
+    item.Texto = node->Text();
+    item.ImageIndex = node->ImageIndex();
+    item.StateIndex = node->StateIndex();
+    item.Expandido = node->Expanded();
+    return item;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taking changes back
+
+namespace {
+
+// Keeps a tree's observer to one reset while many nodes come back, whichever way it ends.
+class TAtualizacaoArvore final
+{
+public:
+    explicit TAtualizacaoArvore(TMenuTree &tree) : m_tree(tree) { m_tree.BeginUpdate(); }
+    ~TAtualizacaoArvore() { m_tree.EndUpdate(); }
+    TAtualizacaoArvore(const TAtualizacaoArvore &) = delete;
+    TAtualizacaoArvore &operator=(const TAtualizacaoArvore &) = delete;
+
+private:
+    TMenuTree &m_tree;
+};
+
+TCaminhoNo CaminhoDoPai(TCaminhoNo caminho)
+{
+    if (!caminho.isEmpty())
+        caminho.removeLast();
+    return caminho;
+}
+
+} // namespace
+
+std::vector<TEstadoNo> TEdicaoMenu::EstadosAcima(const TMenuNode *node) const
+{
+    std::vector<TEstadoNo> estados;
+    for (const TMenuNode *pai = node->Parent(); pai && pai->Data(); pai = pai->Parent())
+        estados.push_back(EstadoDe(pai));
+    return estados;
+}
+
+void TEdicaoMenu::AplicaEstado(TMenuNode *node, const TEstadoNo &estado)
+{
+    TDadosMenu &dados = *node->Data();
+    dados.TipoMenu = estado.TipoMenu;
+    dados.Proprio = estado.Proprio;
+    node->SetStateIndex(estado.StateIndex);
+    node->SetText(estado.Texto);
+    if (dados.MenuItem)
+        m_model.mnuMenus().SetVisible(dados.MenuItem, estado.EntradaVisivel);
+    if (dados.Botao)
+        m_model.tobMenus().SetButtonVisible(dados.Botao, estado.BotaoVisivel);
+    node->Changed();
+}
+
+void TEdicaoMenu::AplicaEstadosAcima(TMenuNode *pai, const std::vector<TEstadoNo> &estados)
+{
+    for (const TEstadoNo &estado : estados) {
+        if (!pai || !pai->Data())
+            return;
+        AplicaEstado(pai, estado);
+        pai = pai->Parent();
+    }
+}
+
+void TEdicaoMenu::Desfaz(const THabilitacao &mudanca)
+{
+    TMenuNode *node = NoDoCaminho(m_model.tvwConfigMenu(), mudanca.Caminho);
+    if (!mudanca.Alterou || !node)
+        return;
+    std::size_t proximo = 0;
+    node->Owner()->ForEachPreOrder(node, [&](TMenuNode *atual) {
+        if (atual->Data() && proximo < mudanca.Subarvore.size())
+            AplicaEstado(atual, mudanca.Subarvore[proximo++]);
+    });
+    for (const auto &[acima, estado] : mudanca.Ancestrais) {
+        TMenuNode *pai = node;
+        for (int i = 0; i < acima && pai; ++i)
+            pai = pai->Parent();
+        if (pai && pai->Data())
+            AplicaEstado(pai, estado);
+    }
+}
+
+void TEdicaoMenu::Desfaz(const TInclusao &inclusao)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    TMenuNode *node = NoDoCaminho(tree, inclusao.Caminho);
+    if (!node)
+        return;
+    TMenuNode *pai = node->Parent();
+    m_model.LiberaNo(node);
+    AplicaEstadosAcima(pai, inclusao.Ancestrais);
+    if (inclusao.ImagemNova >= 0)
+        m_model.imlImagens().Truncate(inclusao.ImagemNova);
+    tree.Select(pai);
+}
+
+void TEdicaoMenu::Desfaz(const TAlteracao &alteracao)
+{
+    TMenuNode *node = NoDoCaminho(m_model.tvwConfigMenu(), alteracao.Caminho);
+    if (!node || !node->Data())
+        return;
+    TDadosMenu &dados = *node->Data();
+    dados.Caption = alteracao.CaptionAntes;
+    dados.Atalho = alteracao.AtalhoAntes;
+    dados.Grupo = alteracao.GrupoAntes;
+    node->SetText(alteracao.TextoAntes);
+    TImageList &imagens = m_model.imlImagens();
+    if (alteracao.SlotAntes && imagens.IsValidIndex(alteracao.ImagemAntes))
+        imagens.ReplaceMasked(alteracao.ImagemAntes, alteracao.SlotAntes->first, alteracao.SlotAntes->second);
+    if (alteracao.ImagemNova >= 0)
+        imagens.Truncate(alteracao.ImagemNova);
+    node->SetImageIndex(alteracao.ImagemAntes);
+    m_model.AtualizaItemMenu(node);
+    if (dados.MenuItem)
+        m_model.mnuMenus().SetVisible(dados.MenuItem, alteracao.EntradaVisivelAntes);
+    if (dados.Botao)
+        m_model.tobMenus().SetButtonImage(dados.Botao, alteracao.ImagemBotaoAntes);
+    node->Changed();
+    m_model.tvwConfigMenu().Select(node);
+}
+
+void TEdicaoMenu::ColocaEm(TMenuNode *node, TMenuNode *pai, int indice)
+{
+    TMenuTree &tree = *node->Owner();
+    const int quantidade = pai ? pai->Count() : tree.TopLevelCount();
+    const auto filho = [&](int i) { return pai ? pai->Item(i) : tree.TopLevel(i); };
+    const bool jaFilho = node->Parent() == pai;
+    if (jaFilho && node->Index() == indice)
+        return;
+    const int outros = jaFilho ? quantidade - 1 : quantidade;
+    if (indice < outros) {
+        const int antesDe = jaFilho && node->Index() <= indice ? indice + 1 : indice;
+        tree.MoveTo(node, filho(antesDe), TNodeAttachMode::naInsert);
+        return;
+    }
+    if (pai) {
+        tree.MoveTo(node, pai, TNodeAttachMode::naAddChild);
+        return;
+    }
+    // The tree adds at the end only below a node: the last top-level item steps in front.
+    TMenuNode *ultimo = filho(quantidade - 1);
+    if (ultimo == node)
+        return;
+    tree.MoveTo(node, ultimo, TNodeAttachMode::naInsert);
+    tree.MoveTo(ultimo, node, TNodeAttachMode::naInsert);
+}
+
+void TEdicaoMenu::Desfaz(const TMovimento &movimento)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    TMenuNode *node = NoDoCaminho(tree, movimento.Para);
+    if (!node)
+        return;
+    // A refused move still gave the button a new tag: that is taken back too.
+    if (movimento.Moveu && !movimento.De.isEmpty()) {
+        TMenuNode *pai = movimento.PaiAntes.isEmpty() ? nullptr : NoDoCaminho(tree, movimento.PaiAntes);
+        ColocaEm(node, pai, movimento.De.last());
+        m_model.PosicionaItemMenu(node);
+    }
+    if (TDadosMenu *dados = node->Data(); dados && dados->Botao)
+        m_model.tobMenus().SetButtonTag(dados->Botao, movimento.TagAntes);
+    tree.Select(node);
+}
+
+void TEdicaoMenu::Desfaz(const TCopia &copia)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    TMenuNode *node = NoDoCaminho(tree, copia.Caminho);
+    if (!node)
+        return;
+    TMenuNode *pai = node->Parent();
+    m_model.LiberaNo(node);
+    AplicaEstadosAcima(pai, copia.Ancestrais);
+    if (TMenuNode *origem = NoDoCaminho(m_model.tvwPadrao(), copia.Origem); origem && origem->Data()) {
+        origem->Data()->TipoMenu = copia.TipoOrigemAntes;
+        origem->Changed();
+    }
+    tree.Select(pai);
+}
+
+std::vector<TMenuNode *> TEdicaoMenu::Reinsere(TMenuNode *pai, int indice,
+                                               const std::vector<TItemExcluido> &itens)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    std::vector<TMenuNode *> nos;
+    nos.reserve(itens.size());
+    std::vector<TMenuNode *> acima; // the last node made at each level
+    for (const TItemExcluido &item : itens) {
+        TMenuNode *node = nullptr;
+        if (item.Nivel <= 0) {
+            node = tree.AddChild(pai, std::make_unique<TDadosMenu>(item.Dados), item.Texto);
+            if (indice >= 0)
+                ColocaEm(node, pai, indice);
+            acima.assign(1, node);
+        } else {
+            acima.resize(std::size_t(item.Nivel));
+            node = tree.AddChild(acima.back(), std::make_unique<TDadosMenu>(item.Dados), item.Texto);
+            acima.push_back(node);
+        }
+        node->SetImageIndex(item.ImageIndex);
+        node->SetStateIndex(item.StateIndex);
+        nos.push_back(node);
+    }
+    // Entries are made once the nodes stand, each below its parent's, in the nodes' order.
+    for (std::size_t i = 0; i < nos.size(); ++i) {
+        TMenuNode *node = nos[i];
+        m_model.CriaItemMenu(node);
+        if (TPreviewEntry *entrada = node->Data()->MenuItem)
+            m_model.mnuMenus().SetVisible(entrada, itens[i].EntradaVisivel);
+        if (itens[i].Expandido)
+            node->Expand();
+    }
+    return nos;
+}
+
+void TEdicaoMenu::Desfaz(const TExclusao &exclusao)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    if (exclusao.Itens.empty() || exclusao.Caminho.isEmpty())
+        return;
+    const TCaminhoNo caminhoPai = CaminhoDoPai(exclusao.Caminho);
+    TMenuNode *pai = caminhoPai.isEmpty() ? nullptr : NoDoCaminho(tree, caminhoPai);
+    const std::vector<TMenuNode *> nos = Reinsere(pai, exclusao.Caminho.last(), exclusao.Itens);
+
+    // The buttons go back to their places, from the leftmost, among the controls that stayed.
+    std::vector<std::pair<int, TControleBarra>> botoes;
+    for (std::size_t i = 0; i < nos.size(); ++i) {
+        const TItemExcluido &item = exclusao.Itens[i];
+        if (item.PosicaoBotao >= 0)
+            botoes.push_back(
+                {item.PosicaoBotao,
+                 {false, CaminhoDoNo(nos[i]), item.TagBotao, item.ImagemBotao, item.BotaoVisivel}});
+    }
+    if (!botoes.empty()) {
+        std::sort(botoes.begin(), botoes.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        TLayoutBarra layout = DescreveBarra();
+        for (const auto &[posicao, controle] : botoes)
+            layout.insert(layout.begin() + std::min<std::ptrdiff_t>(posicao, std::ptrdiff_t(layout.size())),
+                          controle);
+        AplicaBarra(layout);
+    }
+    tree.Select(nos.front());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The toolbar and the whole configuration
+
+TMenuNode *TEdicaoMenu::NoDoBotao(const TToolControl *botao) const
+{
+    // The tag is the node's absolute index when the button was made or its node last moved.
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    if (TMenuNode *node = tree.Item(botao->Tag()); node && node->Data() && node->Data()->Botao == botao)
+        return node;
+    for (TMenuNode *node : tree.Nodes())
+        if (node->Data() && node->Data()->Botao == botao)
+            return node;
+    return nullptr;
+}
+
+TLayoutBarra TEdicaoMenu::DescreveBarra() const
+{
+    IToolBarMirror &barra = m_model.tobMenus();
+    TLayoutBarra layout;
+    layout.reserve(std::size_t(barra.ControlCount()));
+    for (int i = 0; i < barra.ControlCount(); ++i) {
+        const TToolControl *controle = barra.Controls(i);
+        TControleBarra descricao{
+            controle->IsSeparator(), {}, controle->Tag(), controle->ImageIndex(), controle->Visible()};
+        if (!controle->IsSeparator())
+            if (const TMenuNode *node = NoDoBotao(controle))
+                descricao.Caminho = CaminhoDoNo(node);
+        layout.push_back(std::move(descricao));
+    }
+    return layout;
+}
+
+void TEdicaoMenu::AplicaBarra(const TLayoutBarra &layout)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    IToolBarMirror &barra = m_model.tobMenus();
+    for (TMenuNode *node : tree.Nodes())
+        if (node->Data())
+            node->Data()->Botao = nullptr;
+    barra.Clear();
+    for (const TControleBarra &descricao : layout) {
+        if (descricao.Separador) {
+            barra.SetButtonVisible(barra.AddSeparator(), descricao.Visivel);
+            continue;
+        }
+        TToolControl *botao = barra.AddButton(descricao.Imagem, descricao.Tag);
+        barra.SetButtonVisible(botao, descricao.Visivel);
+        TMenuNode *node = descricao.Caminho.isEmpty() ? nullptr : NoDoCaminho(tree, descricao.Caminho);
+        if (node && node->Data())
+            node->Data()->Botao = botao;
+    }
+    barra.RefreshButtons();
+}
+
+TRetratoConfiguracao TEdicaoMenu::Retrato() const
+{
+    TRetratoConfiguracao retrato;
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    retrato.Itens.reserve(std::size_t(tree.Count()));
+    for (const TMenuNode *node : tree.Nodes())
+        retrato.Itens.push_back(ItemDe(node, 0));
+    IToolBarMirror &barra = m_model.tobMenus();
+    for (int i = 0; i < barra.ControlCount(); ++i)
+        if (barra.Controls(i)->IsSeparator())
+            retrato.Separadores.push_back(i);
+    retrato.BarraVisivel = barra.Visible();
+    retrato.QuantidadeImagens = m_model.imlImagens().Count();
+    const auto &padrao = m_model.tvwPadrao().Nodes();
+    for (std::size_t i = 0; i < padrao.size(); ++i)
+        if (padrao[i]->Data() && padrao[i]->Data()->TipoMenu < 0)
+            retrato.MarcasPadrao.push_back(int(i));
+    return retrato;
+}
+
+void TEdicaoMenu::Restaura(const TRetratoConfiguracao &retrato)
+{
+    TMenuTree &tree = m_model.tvwConfigMenu();
+    IToolBarMirror &barra = m_model.tobMenus();
+    m_model.ClearTree(tree, true);
+    std::vector<TMenuNode *> nos;
+    {
+        TAtualizacaoArvore atualizacao(tree);
+        nos = Reinsere(nullptr, -1, retrato.Itens);
+    }
+
+    // Buttons and separators in the order of their positions.
+    std::vector<std::pair<int, std::size_t>> controles; // position, item (or npos: a separator)
+    for (int posicao : retrato.Separadores)
+        controles.emplace_back(posicao, std::string::npos);
+    for (std::size_t i = 0; i < retrato.Itens.size(); ++i)
+        if (retrato.Itens[i].PosicaoBotao >= 0)
+            controles.emplace_back(retrato.Itens[i].PosicaoBotao, i);
+    std::sort(controles.begin(), controles.end());
+    for (const auto &[posicao, indice] : controles) {
+        if (indice == std::string::npos) {
+            barra.AddSeparator();
+            continue;
+        }
+        const TItemExcluido &item = retrato.Itens[indice];
+        TToolControl *botao = barra.AddButton(item.ImagemBotao, item.TagBotao);
+        barra.SetButtonVisible(botao, item.BotaoVisivel);
+        nos[indice]->Data()->Botao = botao;
+    }
+    barra.SetVisible(retrato.BarraVisivel);
+    barra.RefreshButtons();
+
+    const auto &padrao = m_model.tvwPadrao().Nodes();
+    std::vector<bool> marcado(padrao.size(), false);
+    for (int i : retrato.MarcasPadrao)
+        if (i >= 0 && std::size_t(i) < marcado.size())
+            marcado[std::size_t(i)] = true;
+    for (std::size_t i = 0; i < padrao.size(); ++i) {
+        TDadosMenu *dados = padrao[i]->Data();
+        if (!dados || (dados->TipoMenu < 0) == marcado[i])
+            continue;
+        dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
+        padrao[i]->Changed();
+    }
+    if (!tree.IsEmpty())
+        tree.Select(tree.GetFirstNode());
 }

@@ -12,6 +12,7 @@
 class TConfigMenuModel;
 class TMenuNode;
 class TMenuTree;
+class TToolControl;
 
 // Where a node stands in its tree: its index among its siblings at each level, from the top
 // level down. Unlike a node pointer it stays meaningful after the node is gone, so that a
@@ -36,6 +37,8 @@ struct TEstadoNo
     int StateIndex = -1;
     bool EntradaVisivel = false;
     bool BotaoVisivel = false;
+    bool Proprio = true;
+    QString Texto;
 };
 
 struct THabilitacao
@@ -53,6 +56,8 @@ struct TInclusao
     TMenuNode *No = nullptr; // the new node
     TCaminhoNo Caminho;
     int ImagemNova = -1; // the image slot the include added, or -1
+    // The new node's ancestors as they were, from its parent up: showing it may show them.
+    std::vector<TEstadoNo> Ancestrais;
 };
 
 struct TAlteracao
@@ -66,6 +71,8 @@ struct TAlteracao
     // The slot's picture and mask colour before the alter overwrote it in place.
     std::optional<std::pair<QImage, QRgb>> SlotAntes;
     int ImagemNova = -1; // a slot the alter added, or -1
+    bool EntradaVisivelAntes = false;
+    int ImagemBotaoAntes = -1;
 };
 
 struct TMovimento
@@ -73,6 +80,8 @@ struct TMovimento
     bool Moveu = false; // false: a move onto the node itself or into its own subtree
     TCaminhoNo De;
     TCaminhoNo Para;
+    int TagAntes = -1;   // the tag of the node's button before the move; -1 without a button
+    TCaminhoNo PaiAntes; // where the node's old parent stands after the move; empty: top level
 };
 
 struct TCopia
@@ -80,6 +89,8 @@ struct TCopia
     TMenuNode *No = nullptr; // the new node of the configured tree
     TCaminhoNo Caminho;
     TCaminhoNo Origem; // the default item that now counts as configured
+    qint32 TipoOrigemAntes = 0;
+    std::vector<TEstadoNo> Ancestrais; // from the new node's parent up, as they were
 };
 
 // A node of a deleted subtree as it was, in pre-order, mirrors left out.
@@ -92,12 +103,40 @@ struct TItemExcluido
     int StateIndex = -1;
     bool Expandido = false;
     int PosicaoBotao = -1; // the toolbar position of its button, or -1
+    int TagBotao = -1;
+    int ImagemBotao = -1;
+    bool BotaoVisivel = false;
+    bool EntradaVisivel = false;
 };
 
 struct TExclusao
 {
     TCaminhoNo Caminho;
     std::vector<TItemExcluido> Itens;
+};
+
+// A control of the menu toolbar as it stands, told by the place of its node.
+struct TControleBarra
+{
+    bool Separador = false;
+    TCaminhoNo Caminho; // the node whose button it is; empty for a separator
+    int Tag = -1;
+    int Imagem = -1;
+    bool Visivel = true;
+
+    friend bool operator==(const TControleBarra &, const TControleBarra &) = default;
+};
+using TLayoutBarra = std::vector<TControleBarra>;
+
+// The whole configuration that a load replaces: the configured tree (every node in pre-order,
+// Nivel its level), the toolbar, the image list's size and the default tree's marks.
+struct TRetratoConfiguracao
+{
+    std::vector<TItemExcluido> Itens;
+    std::vector<int> Separadores; // toolbar positions of the separators
+    bool BarraVisivel = false;
+    int QuantidadeImagens = 0;
+    std::vector<int> MarcasPadrao; // pre-order indexes of the default items still missing
 };
 
 // The editing commands of the configured tree, each one operation with its arguments given,
@@ -107,6 +146,7 @@ class TEdicaoMenu final
 {
 public:
     explicit TEdicaoMenu(TConfigMenuModel &model) : m_model(model) {}
+    TConfigMenuModel &Modelo() const { return m_model; }
 
     // The toggle of "Habilitado": disables an enabled item with its subtree, or enables a
     // disabled one with its subtree and its disabled own ancestors.
@@ -131,6 +171,23 @@ public:
     // Deletes a node with its subtree, their preview entries and toolbar buttons.
     TExclusao Exclui(TMenuNode *node);
 
+    // Each change taken back from what its command answered. The tree must stand as the
+    // command left it: the changes made after it have been taken back first.
+    void Desfaz(const THabilitacao &mudanca);
+    void Desfaz(const TInclusao &inclusao);
+    void Desfaz(const TAlteracao &alteracao);
+    void Desfaz(const TMovimento &movimento);
+    void Desfaz(const TCopia &copia);
+    void Desfaz(const TExclusao &exclusao);
+
+    // The whole configuration, for the loads that replace it.
+    TRetratoConfiguracao Retrato() const;
+    void Restaura(const TRetratoConfiguracao &retrato);
+
+    // The toolbar as it stands, and made to stand as described.
+    TLayoutBarra DescreveBarra() const;
+    void AplicaBarra(const TLayoutBarra &layout);
+
     // The texts a node gets from the panel: on include a caption "-" shows as a separator;
     // on alter it does not.
     static QString TextoInclusao(const TValoresItem &valores);
@@ -142,6 +199,15 @@ private:
     TMenuNode *NovoNo(TMenuNode *alvo, bool comoFilho, std::unique_ptr<TDadosMenu> dados);
     void MostraCaminho(TMenuNode *node);
     int AdicionaImagem(const QImage &imagem);
+    std::vector<TEstadoNo> EstadosAcima(const TMenuNode *node) const;
+    void AplicaEstado(TMenuNode *node, const TEstadoNo &estado);
+    void AplicaEstadosAcima(TMenuNode *pai, const std::vector<TEstadoNo> &estados);
+    TItemExcluido ItemDe(const TMenuNode *node, int nivelBase) const;
+    // Nodes made again from their descriptions, the first one (level 0) below pai at indice
+    // (-1: as the last); answers them in pre-order.
+    std::vector<TMenuNode *> Reinsere(TMenuNode *pai, int indice, const std::vector<TItemExcluido> &itens);
+    void ColocaEm(TMenuNode *node, TMenuNode *pai, int indice);
+    TMenuNode *NoDoBotao(const TToolControl *botao) const;
 
     TConfigMenuModel &m_model;
 };

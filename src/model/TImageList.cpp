@@ -31,6 +31,14 @@ void TImageList::Clear()
     Changed();
 }
 
+void TImageList::Truncate(int count)
+{
+    if (count < 0 || count >= Count())
+        return;
+    m_images.resize(std::size_t(count));
+    Changed();
+}
+
 TImageList::Entry TImageList::Prepare(const QImage &bitmap, QRgb maskColor)
 {
     const QRgb mask = maskColor & RGB_MASK;

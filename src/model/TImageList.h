@@ -22,6 +22,8 @@ public:
     // Adds a bitmap fitted to 16 by 16, its pixels of the mask colour made transparent.
     int AddMasked(const QImage &bitmap, QRgb maskColor);
     void ReplaceMasked(int index, const QImage &bitmap, QRgb maskColor);
+    // Drops the images from count on: what a change that added them leaves when taken back.
+    void Truncate(int count);
 
     const QImage &Image(int index) const { return m_images.at(std::size_t(index)).image; }
     QRgb MaskColor(int index) const { return m_images.at(std::size_t(index)).maskColor; }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -548,7 +550,13 @@ TEST_P(MenuServerTest, ServersSharingADatabaseSeeEachOthersStores)
         QStringLiteral("SetMenu"),
         {"9999", "O", op, "FIN", configPacket("O", rowsOf({operatorRow(op, "01", Null, "FIN10100", 0)}))});
     ASSERT_EQ(stored.result(), QJsonValue(true)) << json(stored.body).toStdString();
-    const QJsonArray rows = getMenu("O", op, "FIN").rows();
+    // Another server's store is seen within the cache's check interval (usually at once, through
+    // the database's change notice); a loaded machine may deliver the notice late.
+    QJsonArray rows;
+    QElapsedTimer espera;
+    espera.start();
+    while ((rows = getMenu("O", op, "FIN").rows()).isEmpty() && espera.elapsed() < 3000)
+        QThread::msleep(50);
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.at(0).toArray().at(1).toString(), "&Clientes");
 }

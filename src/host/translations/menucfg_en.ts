@@ -603,5 +603,13 @@
         <source>Gerenciador</source>
         <translation>Manager</translation>
     </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation>Redo</translation>
+    </message>
 </context>
 </TS>

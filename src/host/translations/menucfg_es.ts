@@ -603,5 +603,13 @@
         <source>Gerenciador</source>
         <translation>Administrador</translation>
     </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation>Rehacer</translation>
+    </message>
 </context>
 </TS>
