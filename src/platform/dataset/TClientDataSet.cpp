@@ -198,14 +198,44 @@ struct TClientDataSet::Impl
         return *a.bytes < *b.bytes ? -1 : (*b.bytes < *a.bytes ? 1 : 0);
     }
 
+    bool viewInOrder() const
+    {
+        for (std::size_t i = 1; i < view.size(); ++i) {
+            const TRow &a = rows[size_t(view[i - 1])];
+            const TRow &b = rows[size_t(view[i])];
+            for (int f : indexFields) {
+                const int c = compareCells(a[size_t(f)], b[size_t(f)]);
+                if (c > 0)
+                    return false;
+                if (c < 0)
+                    break;
+            }
+        }
+        return true;
+    }
+
     void sortView()
     {
+        // Servers deliver menus in code order: one pass tells, and the sort is spared.
+        if (viewInOrder())
+            return;
+        auto begin = view.begin();
+        if (indexFields.size() == 1) {
+            // Nulls come first and tie among themselves: only the other rows need sorting (most
+            // rows of a menu have no toolbar position).
+            const int f = indexFields.front();
+            begin = std::stable_partition(view.begin(), view.end(), [this, f](int row) {
+                return std::holds_alternative<std::monostate>(rows[size_t(row)][size_t(f)]);
+            });
+        }
         const size_t k = indexFields.size();
-        std::vector<SortKey> keys(rows.size() * k);
-        for (int row : view) {
+        const size_t n = size_t(view.end() - begin);
+        std::vector<SortKey> keys(n * k);
+        for (size_t i = 0; i < n; ++i) {
+            const TRow &row = rows[size_t(begin[std::ptrdiff_t(i)])];
             for (size_t j = 0; j < k; ++j) {
-                const TCell &cell = rows[size_t(row)][size_t(indexFields[j])];
-                SortKey &key = keys[size_t(row) * k + j];
+                const TCell &cell = row[size_t(indexFields[j])];
+                SortKey &key = keys[i * k + j];
                 if (const auto *number = std::get_if<qint32>(&cell)) {
                     key.kind = 1;
                     key.number = *number;
@@ -218,7 +248,9 @@ struct TClientDataSet::Impl
                 }
             }
         }
-        std::stable_sort(view.begin(), view.end(), [&keys, k](int a, int b) {
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys, k](int a, int b) {
             const SortKey *ka = &keys[size_t(a) * k];
             const SortKey *kb = &keys[size_t(b) * k];
             for (size_t j = 0; j < k; ++j) {
@@ -228,6 +260,10 @@ struct TClientDataSet::Impl
             }
             return false;
         });
+        std::vector<int> sorted(n);
+        for (size_t i = 0; i < n; ++i)
+            sorted[i] = begin[order[i]];
+        std::copy(sorted.begin(), sorted.end(), begin);
     }
 
     void moveTo(int position)

@@ -61,6 +61,9 @@ public:
     void setConnected(bool connected);
 
     TRemoteValue call(const QString &method, const QJsonArray &args);
+    // The same with a data packet, already written as JSON (TClientDataSet::dataBytes), as the
+    // last argument: a large configuration goes out as it was written, without a JSON document.
+    TRemoteValue call(const QString &method, const QJsonArray &args, const QByteArray &packetJson);
     // Arguments converted as QJsonValue::fromVariant does (a QJsonObject stays an object).
     TRemoteValue call(const QString &method, const QVariantList &args);
 
@@ -74,9 +77,10 @@ private:
     void close();
     void checkConfiguration() const;
     void probeServer() const;
-    QByteArray requestBody(int id, const QString &method, const QJsonArray &args) const;
+    QByteArray requestBody(int id, const QString &method, const QJsonArray &args,
+                           const QByteArray &packetJson) const;
     TRemoteValue readAnswer(QNetworkReply &reply, int id, const QString &method, bool timedOut) const;
-    TRemoteValue readJsonRpc(const QByteArray &body, int id, const QString &method) const;
+    TRemoteValue readJsonRpc(QByteArray body, int id, const QString &method) const;
 
     QString m_host;
     int m_port = 0;
