@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -99,29 +100,37 @@ std::vector<Item> menuItems(int count)
 
 // The configured menu as the server delivers it: every item, own captions, disabled items,
 // shortcuts, images, a toolbar row for one item in 40 and its separators, and a mark for the
-// default tree for one screen in ten.
+// default tree for one screen in ten, all in the text order of their codes, as the server
+// sorts them.
 void buildConfig(TClientDataSet &ds, const std::vector<Item> &items)
 {
     ds.createDataSet(LayoutsMenu::CamposMenu());
     std::array<QByteArray, 4> images;
     for (int i = 0; i < 4; ++i)
         images[std::size_t(i)] = sampleImage(i);
+    std::vector<QVariantList> rows;
+    rows.reserve(items.size() + items.size() / 8);
     for (std::size_t n = 0; n < items.size(); ++n) {
         const int i = int(n);
         const Item &item = items[n];
         const QString caption = i % 7 == 0 ? QString(QChar(0x00A4) + item.caption) : item.caption;
         const int kind = i % 13 == 0 ? -1 : (item.bpl.isEmpty() || i % 97 != 0 ? 0 : 15);
-        ds.appendRecord({item.code, caption, item.bpl.isEmpty() ? QVariant() : QVariant(item.bpl), kind,
-                         i % 11 == 0 ? 0x4041 + i % 26 : 0, i % 50 == 0 ? 9 : 0, item.level,
-                         i % 200 == 0 ? QVariant(images[std::size_t(i / 200) % 4]) : QVariant(),
-                         i % 40 == 0 ? QVariant(i) : QVariant()});
+        rows.push_back({item.code, caption, item.bpl.isEmpty() ? QVariant() : QVariant(item.bpl), kind,
+                        i % 11 == 0 ? 0x4041 + i % 26 : 0, i % 50 == 0 ? 9 : 0, item.level,
+                        i % 200 == 0 ? QVariant(images[std::size_t(i / 200) % 4]) : QVariant(),
+                        i % 40 == 0 ? QVariant(i) : QVariant()});
         if (i % 400 == 0)
-            ds.appendRecord(
+            rows.push_back(
                 {QStringLiteral("SEP%1").arg(i), QVariant(), QVariant(), 0, 0, 0, 0, QVariant(), i + 1});
         if (!item.bpl.isEmpty() && i % 10 == 0)
-            ds.appendRecord({QString(QStringLiteral("XXX.") + item.bpl), QVariant(), QVariant(), 0, 0, 0, 0,
-                             QVariant(), QVariant()});
+            rows.push_back({QString(QStringLiteral("XXX.") + item.bpl), QVariant(), QVariant(), 0, 0, 0, 0,
+                            QVariant(), QVariant()});
     }
+    std::stable_sort(rows.begin(), rows.end(), [](const QVariantList &a, const QVariantList &b) {
+        return a.first().toString() < b.first().toString();
+    });
+    for (const QVariantList &row : rows)
+        ds.appendRecord(row);
 }
 
 void buildDefault(TClientDataSet &ds, const std::vector<Item> &items)
@@ -200,12 +209,13 @@ void LoadTree_Config(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
+        // As the editor does when a system is chosen: the images of the last load go first.
+        f.model.imlImagens().Clear();
         f.model.LoadTree(f.model.tvwConfigMenu(), f.config, true, false);
         benchmark::DoNotOptimize(f.model.tvwConfigMenu().Count());
     }
     state.counters["nodes"] = f.model.tvwConfigMenu().Count();
     state.counters["buttons"] = f.toolbar.ControlCount();
-    f.model.imlImagens().Clear();
 }
 
 void SaveToCDS_Config(benchmark::State &state)

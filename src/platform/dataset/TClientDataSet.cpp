@@ -470,6 +470,14 @@ QByteArray TField::asBytes() const
     return {};
 }
 
+const TCell &TField::cell() const
+{
+    static const TCell null;
+    def();
+    const TCell *cell = m_dataSet->d->currentCell(m_index);
+    return cell ? *cell : null;
+}
+
 QByteArray TField::asBitmap() const
 {
     return stripGraphicHeader(asBytes());
