@@ -194,24 +194,24 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             continue;
         }
 
-        auto dados = std::make_unique<TDadosMenu>();
-        dados->Codigo = codigo;
+        TDadosMenu dados;
+        dados.Codigo = codigo;
         if (!caption.isEmpty() && caption.front() == MarcaCaptionPropria) {
             // The marker is taken off before the cut, so an own caption of full length
             // keeps its last character.
-            dados->Caption = caption.mid(1);
+            dados.Caption = caption.mid(1);
         } else {
-            dados->Caption = caption;
-            dados->CaptionPadrao = caption;
+            dados.Caption = caption;
+            dados.CaptionPadrao = caption;
         }
-        dados->Bpl = TextoCelula(campos.bpl, rascunhoBpl);
-        dados->TipoMenu = InteiroCelula(campos.tipo);
-        if (validaGrupo && !dados->Bpl.isEmpty() && !GrupoConcede(dados->Bpl))
-            dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
-        dados->Atalho = quint16(InteiroCelula(campos.atalho) & 0xffff);
-        dados->Grupo = InteiroCelula(campos.grupo);
-        const QString texto = TextoDoNo(*dados);
-        const bool temBpl = !dados->Bpl.isEmpty();
+        dados.Bpl = TextoCelula(campos.bpl, rascunhoBpl);
+        dados.TipoMenu = InteiroCelula(campos.tipo);
+        if (validaGrupo && !dados.Bpl.isEmpty() && !GrupoConcede(dados.Bpl))
+            dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
+        dados.Atalho = quint16(InteiroCelula(campos.atalho) & 0xffff);
+        dados.Grupo = InteiroCelula(campos.grupo);
+        const QString texto = TextoDoNo(dados);
+        const bool temBpl = !dados.Bpl.isEmpty();
 
         // Levels nest one step at a time; a level above the top (negative) counts as the top.
         const int nivel = InteiroCelula(campos.nivel);
@@ -240,16 +240,18 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
 
 int TConfigMenuModel::AdicionaImagem(const QByteArray &bitmap, const QString &codigo)
 {
+    // The same bitmap on many items is read and masked once per load; the others share it.
     auto lida = m_imagensLidas.constFind(bitmap);
-    if (lida == m_imagensLidas.constEnd()) {
-        const QImage imagem = TImageList::LoadBitmap(bitmap);
-        if (imagem.isNull())
-            throw EMenuError(QStringLiteral("A imagem do item %1 do menu não é um bitmap válido; o menu não "
-                                            "foi carregado por inteiro.")
-                                 .arg(codigo));
-        lida = m_imagensLidas.insert(bitmap, imagem);
-    }
-    return m_imlImagens.AddMasked(*lida, TImageList::TransparentColor(*lida));
+    if (lida != m_imagensLidas.constEnd() && m_imlImagens.IsValidIndex(*lida))
+        return m_imlImagens.AddCopy(*lida);
+    const QImage imagem = TImageList::LoadBitmap(bitmap);
+    if (imagem.isNull())
+        throw EMenuError(QStringLiteral("A imagem do item %1 do menu não é um bitmap válido; o menu não "
+                                        "foi carregado por inteiro.")
+                             .arg(codigo));
+    const int indice = m_imlImagens.AddMasked(imagem, TImageList::TransparentColor(imagem));
+    m_imagensLidas.insert(bitmap, indice);
+    return indice;
 }
 
 void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
@@ -473,6 +475,7 @@ QSet<QString> TConfigMenuModel::LeConcessoes() const
 {
     TClientDataSet &grupo = *m_contexto.cdsConfigGrupo;
     QSet<QString> concessoes;
+    concessoes.reserve(grupo.recordCount());
     const int posicao = grupo.recNo();
     TField bpl = grupo.fieldByName(QStringLiteral("DSBPL"));
     for (grupo.first(); !grupo.eof(); grupo.next())

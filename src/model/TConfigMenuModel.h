@@ -121,7 +121,7 @@ private:
     std::optional<QSet<QString>> m_concessoes;
     const TClientDataSet *m_concessoesDe = nullptr;
     int m_concessoesLinhas = -1;
-    QHash<QByteArray, QImage> m_imagensLidas;
+    QHash<QByteArray, int> m_imagensLidas; // bitmap read in this load, and its first image
     std::unordered_set<const TMenuNode *> *m_podados = nullptr; // while a load prunes
 };
 

@@ -22,6 +22,8 @@ public:
     // Adds a bitmap fitted to 16 by 16, its pixels of the mask colour made transparent.
     int AddMasked(const QImage &bitmap, QRgb maskColor);
     void ReplaceMasked(int index, const QImage &bitmap, QRgb maskColor);
+    // Adds another image equal to one already in the list, sharing its pixels.
+    int AddCopy(int index);
 
     const QImage &Image(int index) const { return m_images.at(std::size_t(index)).image; }
     QRgb MaskColor(int index) const { return m_images.at(std::size_t(index)).maskColor; }

@@ -93,6 +93,14 @@ int TJsonScanner::readKey(std::initializer_list<QLatin1String> known)
 // Without a text to fill, the string is only checked.
 void TJsonScanner::parseStringSlow(const char *start, QString *out)
 {
+    // Texts with accents but no escape (nearly all of them) are checked here, then converted by
+    // Qt in one call.
+    const char *resume = m_p;
+    if (out && checkUnescaped()) {
+        *out = QString::fromUtf8(start, m_p - 1 - start);
+        return;
+    }
+    m_p = resume;
     QVarLengthArray<char16_t, 256> units;
     const auto keep = [&units, out](char16_t unit) {
         if (out)
@@ -124,6 +132,23 @@ void TJsonScanner::parseStringSlow(const char *start, QString *out)
     }
     if (out)
         *out = QString(reinterpret_cast<const QChar *>(units.constData()), units.size());
+}
+
+bool TJsonScanner::checkUnescaped()
+{
+    while (true) {
+        m_p = plainStringEnd();
+        if (m_p >= m_end)
+            notPlain();
+        const unsigned char c = static_cast<unsigned char>(*m_p++);
+        if (c == '"')
+            return true;
+        if (c < 0x20)
+            notPlain();
+        if (c == '\\')
+            return false;
+        parseUtf8(c);
+    }
 }
 
 char16_t TJsonScanner::parseEscape()

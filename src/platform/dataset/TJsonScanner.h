@@ -70,6 +70,7 @@ private:
     void skipScalar();
     const char *plainStringEnd() const;
     void parseStringSlow(const char *start, QString *out);
+    bool checkUnescaped(); // to the closing quote; false at the first escape
     char16_t parseEscape();
     char32_t continuation();
     char32_t parseUtf8(unsigned char lead);

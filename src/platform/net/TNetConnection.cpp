@@ -278,7 +278,7 @@ TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args,
 }
 
 QByteArray TNetConnection::requestBody(int id, const QString &method, const QJsonArray &args,
-                                       const QByteArray &packetJson) const
+                                       const QByteArray &packetJson)
 {
     // The small arguments through Qt's writer; a packet is already JSON and goes in as it is.
     QByteArray params = QJsonDocument(args).toJson(QJsonDocument::Compact);

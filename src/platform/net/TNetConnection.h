@@ -69,6 +69,11 @@ public:
 
     QString endPoint() const; // "host:port", as the messages name the server
 
+    // The body of a call: the JSON-RPC request with its positional arguments, a packet (empty:
+    // none) written in as the last one.
+    static QByteArray requestBody(int id, const QString &method, const QJsonArray &args,
+                                  const QByteArray &packetJson);
+
 Q_SIGNALS:
     void beforeConnect();
 
@@ -77,8 +82,6 @@ private:
     void close();
     void checkConfiguration() const;
     void probeServer() const;
-    QByteArray requestBody(int id, const QString &method, const QJsonArray &args,
-                           const QByteArray &packetJson) const;
     TRemoteValue readAnswer(QNetworkReply &reply, int id, const QString &method, bool timedOut) const;
     TRemoteValue readJsonRpc(QByteArray body, int id, const QString &method) const;
 
