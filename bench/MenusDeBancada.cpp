@@ -34,6 +34,12 @@ qint64 peakResidentBytes()
     return statusKb("VmHWM:") * 1024;
 }
 
+qint64 heapInUseBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
 void resetPeakResident()
 {
     malloc_trim(0);

@@ -6,7 +6,8 @@
 //
 // Memory_EditorLoad loads 100,000 items once in a fresh process state and reports, from
 // /proc/self/status, how much the resident memory grew by what the editor keeps (both trees,
-// the preview and toolbar, the default menu and grants datasets) and its peak during the load.
+// the preview and toolbar, the default menu and grants datasets) and its peak during the load;
+// beside them the growth of the heap in use, which leaves out freed memory not yet given back.
 // Run it on its own (--benchmark_filter=Memory) so that no other benchmark's heap blurs it.
 
 #include "LayoutsMenu.h"
@@ -151,9 +152,11 @@ void Memory_EditorLoad(benchmark::State &state)
         const qint64 kept = configuracao.size(); // what keeping the configuration's answer would cost
         resetPeakResident();
         const qint64 antes = residentBytes();
+        const qint64 heapAntes = heapInUseBytes();
         auto editor = std::make_unique<TEditorSemTela>();
         editor->Carrega(std::move(padrao), std::move(configuracao), std::move(grupo));
         const qint64 depois = residentBytes();
+        state.counters["heap_growth_MB"] = double(heapInUseBytes() - heapAntes) / (1024.0 * 1024.0);
         const qint64 pico = peakResidentBytes();
         constexpr double MB = 1024.0 * 1024.0;
         state.counters["resident_growth_MB"] = double(depois - antes) / MB;
