@@ -136,8 +136,11 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
         TAtualizacao atualizacao(tree);
         try {
             CarregaItens(tree, dataset, ValidaGrupo, botoes);
+            MarcaItensPadrao(botoes.marcas);
         } catch (...) {
-            // The nodes made so far stay, each with its preview entry, as everywhere else.
+            // The nodes made so far stay, each with its preview entry, as everywhere else, and
+            // the marks read so far are made.
+            MarcaItensPadrao(botoes.marcas);
             if (MontaMenu)
                 for (TMenuNode *node : tree.Nodes())
                     CriaItemMenu(node);
@@ -187,8 +190,14 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
         const QString &caption = TextoCelula(campos.caption, rascunhoCaption);
         const bool temPosicao = !std::holds_alternative<std::monostate>(posicao.cell());
         if (EhLinhaEspecial(codigo, caption)) {
-            if (codigo.startsWith(QLatin1String("XXX")))
-                MarcaItemPadrao(codigo.mid(4));
+            if (codigo.startsWith(QLatin1String("XXX"))) {
+                // The default tree does not change while another tree loads: its marks are
+                // applied together at the end, in the same order.
+                if (&tree == &m_tvwPadrao)
+                    MarcaItemPadrao(codigo.mid(4));
+                else
+                    botoes.marcas.push_back(codigo.mid(4));
+            }
             if (temPosicao)
                 botoes.linhas.push_back({InteiroCelula(posicao), codigo, nullptr});
             continue;
@@ -273,6 +282,39 @@ void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
         m_tobMenus.SetVisible(false);
     }
     tree.Clear();
+}
+
+// The first default node of each marked screen, found in one walk over the default tree
+// without an index of all its items.
+void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
+{
+    QHash<QString, TMenuNode *> primeiro;
+    primeiro.reserve(qsizetype(marcas.size()));
+    for (const QString &bpl : marcas)
+        if (!bpl.isEmpty()) // a mark without a screen code names no item
+            primeiro.insert(bpl, nullptr);
+    if (primeiro.isEmpty())
+        return;
+    qsizetype faltam = primeiro.size();
+    for (TMenuNode *node : m_tvwPadrao.Nodes()) {
+        const TDadosMenu *dados = node->Data();
+        if (!dados || dados->Bpl.isEmpty())
+            continue;
+        const auto it = primeiro.find(dados->Bpl);
+        if (it == primeiro.end() || *it)
+            continue;
+        *it = node;
+        if (--faltam == 0)
+            break;
+    }
+    for (const QString &bpl : marcas) {
+        TMenuNode *node = primeiro.value(bpl, nullptr);
+        if (!node)
+            continue;
+        node->Data()->TipoMenu = TipoMenu::Complemento(node->Data()->TipoMenu);
+        node->Changed();
+        node->MakeVisible();
+    }
 }
 
 void TConfigMenuModel::MarcaItemPadrao(const QString &bpl)

@@ -96,9 +96,11 @@ private:
         std::vector<TLinhaBotao> linhas;
         bool codigosRepetidos = false;
         std::unordered_set<const TMenuNode *> podados; // nodes the pruning took
+        std::vector<QString> marcas;                   // screens marked on the default tree
     };
     void CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo, TCargaBotoes &botoes);
     void MontaBarraBotoes(TMenuTree &tree, TCargaBotoes &botoes);
+    void MarcaItensPadrao(const std::vector<QString> &marcas);
     void AjustaMenuVisivel(TMenuTree &tree);
     void MostraNo(TMenuNode *node, bool visivel);
     bool PodaNo(TMenuTree &tree, TMenuNode *inicio);
