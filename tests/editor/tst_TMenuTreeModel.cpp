@@ -116,8 +116,9 @@ TEST_F(MenuTreeModel, FollowsLoadPruneClearAndEveryEditUnderTheModelTester)
     EXPECT_EQ(config.No(sobre), ajuda->Item(0)); // persistent index followed the moves
     model.DesabilitaNo(arquivo);
     model.LiberaNo(ajuda->Item(1));
-    EXPECT_EQ(textos(config), QStringList({"Ajuda", "  Sobre", "Arquivo", "  Novo",
-                                           "  Abrir       Ctrl+O (GER10100)", "  Sair"}));
+    // A disabled Normal item shows no screen code.
+    EXPECT_EQ(textos(config),
+              QStringList({"Ajuda", "  Sobre", "Arquivo", "  Novo", "  Abrir       Ctrl+O", "  Sair"}));
 
     // A new load, a clear, and an empty load.
     carrega(model.tvwConfigMenu(), dsConfig, Menu, true);
