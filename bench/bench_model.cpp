@@ -5,142 +5,25 @@
 // the floor and the growth from 10,000 to 100,000 items are printed at the end.
 
 #include "LayoutsMenu.h"
+#include "MenusDeBancada.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "TEdicaoMenu.h"
 #include "TPreviewMenu.h"
+#include "TRelatorioRazoes.h"
 #include "TToolBarModel.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <array>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
-
-const std::array<const char *, 12> Words{
-    "Cadastro de Clientes",
-    "Emissão de Notas Fiscais",
-    "Relatório de Vendas",
-    "Configuração de Menu",
-    "Contas a Pagar",
-    "Contas a Receber",
-    "Movimentação de Estoque",
-    "Inventário",
-    "Pedidos de Compra",
-    "Lançamentos Contábeis",
-    "Balancete",
-    "Orçamentos",
-};
-
-QByteArray sampleImage(int i)
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(qRgb(255, 0, 255));
-    for (int y = 3; y < 13; ++y)
-        for (int x = 3; x < 13; ++x)
-            image.setPixel(x, y, qRgb(i * 40 % 256, 80, 160));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return addGraphicHeader(bytes);
-}
-
-struct Item
-{
-    QString code;
-    QString caption;
-    QString bpl;
-    int level;
-};
-
-// A system's menu: top items holding ten submenus of nine screens each.
-std::vector<Item> menuItems(int count)
-{
-    std::vector<Item> items;
-    items.reserve(std::size_t(count));
-    int top = 0, sub = 0, leaf = 0;
-    for (int i = 0; i < count; ++i) {
-        const int slot = i % 101;
-        Item item;
-        if (slot == 0) {
-            ++top;
-            sub = 0;
-            item = {QStringLiteral("%1").arg(top, 4, 10, QLatin1Char('0')), {}, {}, 0};
-        } else if ((slot - 1) % 10 == 0) {
-            ++sub;
-            leaf = 0;
-            item = {
-                QStringLiteral("%1.%2").arg(top, 4, 10, QLatin1Char('0')).arg(sub, 2, 10, QLatin1Char('0')),
-                {},
-                {},
-                1};
-        } else {
-            ++leaf;
-            item = {QStringLiteral("%1.%2.%3")
-                        .arg(top, 4, 10, QLatin1Char('0'))
-                        .arg(sub, 2, 10, QLatin1Char('0'))
-                        .arg(leaf, 2, 10, QLatin1Char('0')),
-                    {},
-                    QStringLiteral("FIN%1").arg(i, 5, 10, QLatin1Char('0')),
-                    2};
-        }
-        item.caption = u'&' + QString::fromUtf8(Words[std::size_t(i) % Words.size()]);
-        items.push_back(item);
-    }
-    return items;
-}
-
-// The configured menu as the server delivers it: every item, own captions, disabled items,
-// shortcuts, images, a toolbar row for one item in 40 and its separators, and a mark for the
-// default tree for one screen in ten.
-void buildConfig(TClientDataSet &ds, const std::vector<Item> &items)
-{
-    ds.createDataSet(LayoutsMenu::CamposMenu());
-    std::array<QByteArray, 4> images;
-    for (int i = 0; i < 4; ++i)
-        images[std::size_t(i)] = sampleImage(i);
-    for (std::size_t n = 0; n < items.size(); ++n) {
-        const int i = int(n);
-        const Item &item = items[n];
-        const QString caption = i % 7 == 0 ? QString(QChar(0x00A4) + item.caption) : item.caption;
-        const int kind = i % 13 == 0 ? -1 : (item.bpl.isEmpty() || i % 97 != 0 ? 0 : 15);
-        ds.appendRecord({item.code, caption, item.bpl.isEmpty() ? QVariant() : QVariant(item.bpl), kind,
-                         i % 11 == 0 ? 0x4041 + i % 26 : 0, i % 50 == 0 ? 9 : 0, item.level,
-                         i % 200 == 0 ? QVariant(images[std::size_t(i / 200) % 4]) : QVariant(),
-                         i % 40 == 0 ? QVariant(i) : QVariant()});
-        if (i % 400 == 0)
-            ds.appendRecord(
-                {QStringLiteral("SEP%1").arg(i), QVariant(), QVariant(), 0, 0, 0, 0, QVariant(), i + 1});
-        if (!item.bpl.isEmpty() && i % 10 == 0)
-            ds.appendRecord({QString(QStringLiteral("XXX.") + item.bpl), QVariant(), QVariant(), 0, 0, 0, 0,
-                             QVariant(), QVariant()});
-    }
-}
-
-void buildDefault(TClientDataSet &ds, const std::vector<Item> &items)
-{
-    ds.createDataSet(LayoutsMenu::CamposMenu());
-    for (const Item &item : items)
-        ds.appendRecord({item.code, item.caption, item.bpl.isEmpty() ? QVariant() : QVariant(item.bpl), 0, 0,
-                         0, item.level, QVariant(), QVariant()});
-}
-
-// What the operator's groups grant: one screen in twenty.
-void buildGrants(TClientDataSet &ds, const std::vector<Item> &items)
-{
-    ds.createDataSet({{QStringLiteral("DSBPL"), TFieldType::String, 10},
-                      {QStringLiteral("NRTIPOMENU"), TFieldType::Integer}});
-    for (std::size_t n = 0; n < items.size(); n += 20)
-        if (!items[n].bpl.isEmpty())
-            ds.appendRecord({items[n].bpl.toLower(), 0});
-}
 
 struct Fixture
 {
@@ -200,12 +83,13 @@ void LoadTree_Config(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
+        // As the editor does when a system is chosen: the images of the last load go first.
+        f.model.imlImagens().Clear();
         f.model.LoadTree(f.model.tvwConfigMenu(), f.config, true, false);
         benchmark::DoNotOptimize(f.model.tvwConfigMenu().Count());
     }
     state.counters["nodes"] = f.model.tvwConfigMenu().Count();
     state.counters["buttons"] = f.toolbar.ControlCount();
-    f.model.imlImagens().Clear();
 }
 
 void SaveToCDS_Config(benchmark::State &state)
@@ -240,8 +124,7 @@ std::vector<Item> menuComUmGrande(int count)
     int tela = 0;
     const auto folha = [&](QString code) {
         ++tela;
-        return Item{code, u'&' + QString::fromUtf8(Words[std::size_t(tela) % Words.size()]),
-                    QStringLiteral("G%1").arg(tela, 7, 10, QLatin1Char('0')), 2};
+        return Item{code, captionOf(tela), QStringLiteral("G%1").arg(tela, 7, 10, QLatin1Char('0')), 2};
     };
     items.push_back({codigo({1}), QStringLiteral("Grande"), {}, 0});
     for (int s = 1; s <= GrandeSubmenus; ++s) {
@@ -346,56 +229,6 @@ BENCHMARK(DisableEnable_TopMenu10k) EDIT_SIZES;
 BENCHMARK(Delete_TopMenu10k) EDIT_SIZES;
 BENCHMARK(CopyFromDefault_Submenu1k) EDIT_SIZES;
 
-// Prints, after the usual table, each operation's time divided by the floor of the same size,
-// and how each grows from 10,000 to 100,000 items (10 is linear).
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const int size = std::stoi(run.run_name.args);
-            if (median || !m_medians.count({name, size}))
-                m_times[name][size] = run.GetAdjustedRealTime();
-            if (median)
-                m_medians[{name, size}] = true;
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto floor = m_times.find("Floor_StandardItemModel");
-        if (floor == m_times.end())
-            return;
-        std::printf(
-            "\nRatio to the floor (QStandardItemModel with the same texts), growth 10,000 -> 100,000:\n");
-        for (const auto &[name, times] : m_times) {
-            if (name == floor->first)
-                continue;
-            std::printf("  %-18s", name.c_str());
-            for (const auto &[size, time] : times)
-                if (floor->second.count(size))
-                    std::printf("  %6d: %6.2f", size, time / floor->second.at(size));
-            if (times.count(10000) && times.count(100000))
-                std::printf("   growth %5.1f", times.at(100000) / times.at(10000));
-            std::printf("\n");
-        }
-        if (floor->second.count(10000) && floor->second.count(100000))
-            std::printf("  %-18s growth %5.1f\n", "floor",
-                        floor->second.at(100000) / floor->second.at(10000));
-    }
-
-private:
-    std::map<std::string, std::map<int, double>> m_times;
-    std::map<std::pair<std::string, int>, bool> m_medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -403,7 +236,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter;
+    TRelatorioRazoes reporter({{"LoadTree_Config", "Floor_StandardItemModel"},
+                               {"SaveToCDS_Config", "Floor_StandardItemModel"},
+                               {"DisableEnable_TopMenu10k", "Floor_StandardItemModel"},
+                               {"Delete_TopMenu10k", "Floor_StandardItemModel"},
+                               {"CopyFromDefault_Submenu1k", "Floor_StandardItemModel"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

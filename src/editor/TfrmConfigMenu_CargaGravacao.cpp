@@ -255,10 +255,10 @@ bool TfrmConfigMenu::CarregaSistema(int indice)
     auto novoGrupo = std::make_unique<TClientDataSet>();
     if (!falha) {
         try {
-            novoPadrao->setData(padrao.packet());
-            novaConfiguracao->setData(configuracao.packet());
+            novoPadrao->setData(padrao.packetBytes());
+            novaConfiguracao->setData(configuracao.packetBytes());
             if (operador)
-                novoGrupo->setData(grupo.packet());
+                novoGrupo->setData(grupo.packetBytes());
         } catch (const EDatabaseError &erro) {
             falha = msg(QStringLiteral("ErroMenu")) + erro.message();
         }

@@ -45,6 +45,8 @@ QString CaptionSemAceleradores(const TDadosMenu &dados)
     return caption.remove(QLatin1Char('&'));
 }
 
+const QString nrButtonLeft = QStringLiteral("NRBUTTONLEFT");
+
 // The columns of a menu dataset, found once for the whole load.
 struct TCamposMenu
 {
@@ -60,6 +62,24 @@ struct TCamposMenu
     }
     TField codigo, caption, bpl, tipo, atalho, grupo, nivel, imagem;
 };
+
+// A cell's text as TField::asString gives it, without copying a text cell (nearly all of them).
+const QString &TextoCelula(const TField &campo, QString &rascunho)
+{
+    const TCell &cell = campo.cell();
+    if (const auto *texto = std::get_if<QString>(&cell))
+        return *texto;
+    rascunho = campo.asString();
+    return rascunho;
+}
+
+int InteiroCelula(const TField &campo)
+{
+    const TCell &cell = campo.cell();
+    if (const auto *numero = std::get_if<qint32>(&cell))
+        return *numero;
+    return campo.asInteger(); // a text column, null or an error: as the field says
+}
 
 } // namespace
 
@@ -111,27 +131,37 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
     m_mnuMenus.SetImages(nullptr);
     ClearTree(tree, MontaMenu);
     TConcessoesDaCarga concessoes(*this);
+    TCargaBotoes botoes;
     {
         TAtualizacao atualizacao(tree);
         try {
-            CarregaItens(tree, dataset, ValidaGrupo);
+            CarregaItens(tree, dataset, ValidaGrupo, botoes);
+            MarcaItensPadrao(botoes.marcas);
         } catch (...) {
-            // The nodes made so far stay, each with its preview entry, as everywhere else.
+            // The nodes made so far stay, each with its preview entry, as everywhere else, and
+            // the marks read so far are made.
+            MarcaItensPadrao(botoes.marcas);
             if (MontaMenu)
                 for (TMenuNode *node : tree.Nodes())
                     CriaItemMenu(node);
             throw;
         }
 
+        m_podados = &botoes.podados;
         RemoveItensVazios(tree);
+        m_podados = nullptr;
         if (MontaMenu) {
             // Preview entries are made once the pruning has settled which nodes stay, so that
             // it never has to take entries out of the middle of a menu.
             for (TMenuNode *node : tree.Nodes())
                 CriaItemMenu(node);
             AjustaMenuVisivel(tree);
-            MontaBarraBotoes(tree, dataset);
+            MontaBarraBotoes(tree, botoes);
             m_tobMenus.RefreshButtons();
+            // The dataset is left ordered by toolbar position, its cursor after the last row.
+            dataset.setIndexFieldNames(nrButtonLeft);
+            dataset.last();
+            dataset.next();
         }
     }
     if (MontaMenu)
@@ -140,44 +170,60 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
         tree.Select(tree.GetFirstNode());
 }
 
-// One node per item row, in the text order of the item codes, nested by level.
-void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo)
+// One node per item row, in the text order of the item codes, nested by level. The toolbar
+// rows are noted on the way, each with the node its item made.
+void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo,
+                                    TCargaBotoes &botoes)
 {
     dataset.setIndexFieldNames(cdMenuItem);
     TCamposMenu campos(dataset);
+    TField posicao = dataset.fieldByName(nrButtonLeft);
     const bool validaGrupo = ValidaGrupo && TemConcessoesGrupo();
     const bool operador = m_contexto.FTipoOperGrup == QLatin1String("O");
     TMenuNode *atual = nullptr;
+    QString rascunhoCodigo;
+    QString rascunhoCaption;
+    QString rascunhoBpl;
+    QString codigoAnterior;
     for (dataset.first(); !dataset.eof(); dataset.next()) {
-        const QString codigo = campos.codigo.asString();
-        const QString caption = campos.caption.asString();
+        const QString &codigo = TextoCelula(campos.codigo, rascunhoCodigo);
+        const QString &caption = TextoCelula(campos.caption, rascunhoCaption);
+        const bool temPosicao = !std::holds_alternative<std::monostate>(posicao.cell());
         if (EhLinhaEspecial(codigo, caption)) {
-            if (codigo.startsWith(QLatin1String("XXX")))
-                MarcaItemPadrao(codigo.mid(4));
+            if (codigo.startsWith(QLatin1String("XXX"))) {
+                // The default tree does not change while another tree loads: its marks are
+                // applied together at the end, in the same order.
+                if (&tree == &m_tvwPadrao)
+                    MarcaItemPadrao(codigo.mid(4));
+                else
+                    botoes.marcas.push_back(codigo.mid(4));
+            }
+            if (temPosicao)
+                botoes.linhas.push_back({InteiroCelula(posicao), codigo, nullptr});
             continue;
         }
 
-        auto dados = std::make_unique<TDadosMenu>();
-        dados->Codigo = codigo;
-        if (caption.startsWith(MarcaCaptionPropria)) {
+        TDadosMenu dados;
+        dados.Codigo = codigo;
+        if (!caption.isEmpty() && caption.front() == MarcaCaptionPropria) {
             // The marker is taken off before the cut, so an own caption of full length
             // keeps its last character.
-            dados->Caption = caption.mid(1);
+            dados.Caption = caption.mid(1);
         } else {
-            dados->Caption = caption;
-            dados->CaptionPadrao = caption;
+            dados.Caption = caption;
+            dados.CaptionPadrao = caption;
         }
-        dados->Bpl = campos.bpl.asString();
-        dados->TipoMenu = campos.tipo.asInteger();
-        if (validaGrupo && !dados->Bpl.isEmpty() && !GrupoConcede(dados->Bpl))
-            dados->TipoMenu = TipoMenu::Complemento(dados->TipoMenu);
-        dados->Atalho = quint16(campos.atalho.asInteger() & 0xffff);
-        dados->Grupo = campos.grupo.asInteger();
-        const QString texto = TextoDoNo(*dados);
-        const bool temBpl = !dados->Bpl.isEmpty();
+        dados.Bpl = TextoCelula(campos.bpl, rascunhoBpl);
+        dados.TipoMenu = InteiroCelula(campos.tipo);
+        if (validaGrupo && !dados.Bpl.isEmpty() && !GrupoConcede(dados.Bpl))
+            dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
+        dados.Atalho = quint16(InteiroCelula(campos.atalho) & 0xffff);
+        dados.Grupo = InteiroCelula(campos.grupo);
+        const QString texto = TextoDoNo(dados);
+        const bool temBpl = !dados.Bpl.isEmpty();
 
         // Levels nest one step at a time; a level above the top (negative) counts as the top.
-        const int nivel = campos.nivel.asInteger();
+        const int nivel = InteiroCelula(campos.nivel);
         if (!atual || nivel > atual->Level()) {
             atual = tree.AddChild(atual, std::move(dados), texto);
         } else {
@@ -185,10 +231,17 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
                 atual = atual->Parent();
             atual = tree.Add(atual, std::move(dados), texto);
         }
+        // Rows come in code order, so a repeated code follows its first row. A code cut to the
+        // record's length names no node.
+        const QString &guardado = atual->Data()->Codigo;
+        botoes.codigosRepetidos = botoes.codigosRepetidos || guardado == codigoAnterior;
+        codigoAnterior = guardado;
+        if (temPosicao)
+            botoes.linhas.push_back({InteiroCelula(posicao), codigo, guardado == codigo ? atual : nullptr});
 
         if (operador && temBpl)
             CanBeChanged(atual);
-        if (!campos.imagem.isNull())
+        if (!std::holds_alternative<std::monostate>(campos.imagem.cell()))
             atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
         atual->SetStateIndex(IndiceEstado(*atual->Data()));
     }
@@ -196,16 +249,18 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
 
 int TConfigMenuModel::AdicionaImagem(const QByteArray &bitmap, const QString &codigo)
 {
+    // The same bitmap on many items is read and masked once per load; the others share it.
     auto lida = m_imagensLidas.constFind(bitmap);
-    if (lida == m_imagensLidas.constEnd()) {
-        const QImage imagem = TImageList::LoadBitmap(bitmap);
-        if (imagem.isNull())
-            throw EMenuError(QStringLiteral("A imagem do item %1 do menu não é um bitmap válido; o menu não "
-                                            "foi carregado por inteiro.")
-                                 .arg(codigo));
-        lida = m_imagensLidas.insert(bitmap, imagem);
-    }
-    return m_imlImagens.AddMasked(*lida, TImageList::TransparentColor(*lida));
+    if (lida != m_imagensLidas.constEnd() && m_imlImagens.IsValidIndex(*lida))
+        return m_imlImagens.AddCopy(*lida);
+    const QImage imagem = TImageList::LoadBitmap(bitmap);
+    if (imagem.isNull())
+        throw EMenuError(QStringLiteral("A imagem do item %1 do menu não é um bitmap válido; o menu não "
+                                        "foi carregado por inteiro.")
+                             .arg(codigo));
+    const int indice = m_imlImagens.AddMasked(imagem, TImageList::TransparentColor(imagem));
+    m_imagensLidas.insert(bitmap, indice);
+    return indice;
 }
 
 void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
@@ -227,6 +282,39 @@ void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
         m_tobMenus.SetVisible(false);
     }
     tree.Clear();
+}
+
+// The first default node of each marked screen, found in one walk over the default tree
+// without an index of all its items.
+void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
+{
+    QHash<QString, TMenuNode *> primeiro;
+    primeiro.reserve(qsizetype(marcas.size()));
+    for (const QString &bpl : marcas)
+        if (!bpl.isEmpty()) // a mark without a screen code names no item
+            primeiro.insert(bpl, nullptr);
+    if (primeiro.isEmpty())
+        return;
+    qsizetype faltam = primeiro.size();
+    for (TMenuNode *node : m_tvwPadrao.Nodes()) {
+        const TDadosMenu *dados = node->Data();
+        if (!dados || dados->Bpl.isEmpty())
+            continue;
+        const auto it = primeiro.find(dados->Bpl);
+        if (it == primeiro.end() || *it)
+            continue;
+        *it = node;
+        if (--faltam == 0)
+            break;
+    }
+    for (const QString &bpl : marcas) {
+        TMenuNode *node = primeiro.value(bpl, nullptr);
+        if (!node)
+            continue;
+        node->Data()->TipoMenu = TipoMenu::Complemento(node->Data()->TipoMenu);
+        node->Changed();
+        node->MakeVisible();
+    }
 }
 
 void TConfigMenuModel::MarcaItemPadrao(const QString &bpl)
@@ -341,6 +429,8 @@ void TConfigMenuModel::RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const st
 void TConfigMenuModel::LiberaEspelhos(TMenuTree &tree, TMenuNode *node)
 {
     tree.ForEachPostOrderReverse(node, [this](TMenuNode *current) {
+        if (m_podados)
+            m_podados->insert(current);
         TDadosMenu *dados = current->Data();
         if (!dados)
             return;
@@ -388,24 +478,26 @@ void TConfigMenuModel::AjustaMenuVisivel(TMenuTree &tree)
     }
 }
 
-void TConfigMenuModel::MontaBarraBotoes(TMenuTree &tree, TClientDataSet &dataset)
+void TConfigMenuModel::MontaBarraBotoes(TMenuTree &tree, TCargaBotoes &botoes)
 {
-    dataset.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT"));
-    TField codigo = dataset.fieldByName(cdMenuItem);
-    TField posicao = dataset.fieldByName(QStringLiteral("NRBUTTONLEFT"));
-    std::vector<std::pair<int, QString>> linhas;
-    for (dataset.first(); !dataset.eof(); dataset.next())
-        if (!posicao.isNull())
-            linhas.emplace_back(posicao.asInteger(), codigo.asString());
     // Rows of equal position keep the order of their item codes, whatever order they came in.
-    std::stable_sort(linhas.begin(), linhas.end());
+    std::stable_sort(botoes.linhas.begin(), botoes.linhas.end(),
+                     [](const TLinhaBotao &a, const TLinhaBotao &b) {
+                         return a.posicao != b.posicao ? a.posicao < b.posicao : a.codigo < b.codigo;
+                     });
 
-    for (const auto &[pos, item] : linhas) {
-        if (item.startsWith(QLatin1String("SEP"))) {
+    for (const TLinhaBotao &linha : botoes.linhas) {
+        if (linha.codigo.startsWith(QLatin1String("SEP"))) {
             m_tobMenus.AddSeparator();
             continue;
         }
-        TMenuNode *node = tree.FindByCodigo(item);
+        // The first node with the row's code: the row's own node unless a code repeats or the
+        // row made none, and none at all when the pruning took it.
+        TMenuNode *node = linha.node;
+        if (!node || botoes.codigosRepetidos)
+            node = tree.FindByCodigo(linha.codigo);
+        else if (botoes.podados.contains(node))
+            node = nullptr;
         if (!node || node->Data()->Botao) // a second row for the same item adds no second button
             continue;
         TDadosMenu *dados = node->Data();
@@ -425,6 +517,7 @@ QSet<QString> TConfigMenuModel::LeConcessoes() const
 {
     TClientDataSet &grupo = *m_contexto.cdsConfigGrupo;
     QSet<QString> concessoes;
+    concessoes.reserve(grupo.recordCount());
     const int posicao = grupo.recNo();
     TField bpl = grupo.fieldByName(QStringLiteral("DSBPL"));
     for (grupo.first(); !grupo.eof(); grupo.next())
@@ -446,7 +539,18 @@ bool TConfigMenuModel::GrupoConcede(const QString &bpl)
         m_concessoesDe = grupo;
         m_concessoesLinhas = grupo->recordCount();
     }
-    return m_concessoes->contains(bpl.toCaseFolded());
+    // A load looks up every screen of the menu: short codes are folded on the stack.
+    constexpr qsizetype Curto = 32;
+    if (bpl.size() > Curto)
+        return m_concessoes->contains(bpl.toCaseFolded());
+    char16_t dobrado[Curto];
+    for (qsizetype i = 0; i < bpl.size(); ++i) {
+        const char16_t unit = bpl.utf16()[i];
+        if (QChar::isSurrogate(unit))
+            return m_concessoes->contains(bpl.toCaseFolded()); // folding takes whole code points
+        dobrado[i] = QChar::toCaseFolded(unit);
+    }
+    return m_concessoes->contains(QString::fromRawData(reinterpret_cast<const QChar *>(dobrado), bpl.size()));
 }
 
 void TConfigMenuModel::CanBeChanged(TMenuNode *node)

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 class TClientDataSet;
 
@@ -47,7 +49,6 @@ public:
     void MarcaItemPadrao(const QString &bpl);
     void RemoveItensVazios(TMenuTree &tree);
     void AjustaMenuVisivel();
-    void MontaBarraBotoes(TMenuTree &tree, TClientDataSet &dataset);
 
     // Configured tree to a dataset laid out like cdsMenuOper / cdsMenuGrupOp. Refuses, before
     // writing anything, a tree whose item codes would not fit the dataset's code column.
@@ -84,7 +85,24 @@ public:
 private:
     class TConcessoesDaCarga;
     struct TCamposGravacao;
-    void CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo);
+    // A toolbar row of the dataset being loaded, with the node its item made (none for the
+    // special rows).
+    struct TLinhaBotao
+    {
+        int posicao;
+        QString codigo;
+        TMenuNode *node;
+    };
+    struct TCargaBotoes
+    {
+        std::vector<TLinhaBotao> linhas;
+        bool codigosRepetidos = false;
+        std::unordered_set<const TMenuNode *> podados; // nodes the pruning took
+        std::vector<QString> marcas;                   // screens marked on the default tree
+    };
+    void CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo, TCargaBotoes &botoes);
+    void MontaBarraBotoes(TMenuTree &tree, TCargaBotoes &botoes);
+    void MarcaItensPadrao(const std::vector<QString> &marcas);
     void AjustaMenuVisivel(TMenuTree &tree);
     void MostraNo(TMenuNode *node, bool visivel);
     bool PodaNo(TMenuTree &tree, TMenuNode *inicio);
@@ -107,7 +125,8 @@ private:
     std::optional<QSet<QString>> m_concessoes;
     const TClientDataSet *m_concessoesDe = nullptr;
     int m_concessoesLinhas = -1;
-    QHash<QByteArray, QImage> m_imagensLidas;
+    QHash<QByteArray, int> m_imagensLidas; // bitmap read in this load, and its first image
+    std::unordered_set<const TMenuNode *> *m_podados = nullptr; // while a load prunes
 };
 
 // Left-pads a number's text with zeros to the width.

@@ -2,14 +2,31 @@
 
 #include "ShortCut.h"
 
+#include <algorithm>
+
 QString TextoItem(const QString &caption, quint16 atalho, const QString &bpl, bool normal)
 {
-    QString texto = caption;
-    texto.remove(QLatin1Char('&'));
-    if (atalho != 0)
-        texto += QStringLiteral("       ") + ShortCutToText(atalho);
-    if (!bpl.isEmpty() && normal)
-        texto += QStringLiteral(" (") + bpl + QLatin1Char(')');
+    // Written into one buffer of the final size: every node of a load gets its text here.
+    const QString atalhoTexto = atalho != 0 ? ShortCutToText(atalho) : QString();
+    const bool comBpl = !bpl.isEmpty() && normal;
+    QString texto(caption.size() + (atalho != 0 ? 7 + atalhoTexto.size() : 0) + (comBpl ? bpl.size() + 3 : 0),
+                  Qt::Uninitialized);
+    QChar *p = texto.data();
+    for (QChar c : caption)
+        if (c != u'&')
+            *p++ = c;
+    if (atalho != 0) {
+        for (int i = 0; i < 7; ++i)
+            *p++ = u' ';
+        p = std::copy(atalhoTexto.cbegin(), atalhoTexto.cend(), p);
+    }
+    if (comBpl) {
+        *p++ = u' ';
+        *p++ = u'(';
+        p = std::copy(bpl.cbegin(), bpl.cend(), p);
+        *p++ = u')';
+    }
+    texto.truncate(p - texto.constData());
     return texto;
 }
 

@@ -62,6 +62,13 @@ int TImageList::AddMasked(const QImage &bitmap, QRgb maskColor)
     return Count() - 1;
 }
 
+int TImageList::AddCopy(int index)
+{
+    m_images.push_back(m_images.at(std::size_t(index)));
+    Changed();
+    return Count() - 1;
+}
+
 void TImageList::ReplaceMasked(int index, const QImage &bitmap, QRgb maskColor)
 {
     if (!IsValidIndex(index))

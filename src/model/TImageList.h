@@ -24,6 +24,8 @@ public:
     void ReplaceMasked(int index, const QImage &bitmap, QRgb maskColor);
     // Drops the images from count on: what a change that added them leaves when taken back.
     void Truncate(int count);
+    // Adds another image equal to one already in the list, sharing its pixels.
+    int AddCopy(int index);
 
     const QImage &Image(int index) const { return m_images.at(std::size_t(index)).image; }
     QRgb MaskColor(int index) const { return m_images.at(std::size_t(index)).maskColor; }

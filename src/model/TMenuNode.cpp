@@ -3,9 +3,13 @@
 #include "IMenuTreeObserver.h"
 #include "TMenuTree.h"
 
-TMenuNode::TMenuNode(TMenuTree *tree, TMenuNode *parent, std::unique_ptr<TDadosMenu> data, int level)
-    : m_tree(tree), m_parent(parent), m_data(std::move(data)), m_level(level)
+TMenuNode::TMenuNode(TMenuTree *tree, TMenuNode *parent, TDadosMenu *data, int level)
+    : m_tree(tree), m_parent(parent), m_level(level)
 {
+    if (data) {
+        m_data = std::move(*data);
+        m_hasData = true;
+    }
 }
 
 TMenuNode::~TMenuNode() = default;

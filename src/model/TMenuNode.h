@@ -9,8 +9,8 @@
 class TMenuTree;
 
 // A node of a menu tree: its record, its display attributes and its children. Structure
-// changes go through TMenuTree, which keeps counts, levels and indexes right and tells its
-// observer.
+// changes go through TMenuTree, which keeps counts, levels and indexes right, tells its observer
+// and owns the nodes.
 class TMenuNode final
 {
 public:
@@ -19,7 +19,7 @@ public:
     ~TMenuNode();
 
     TMenuTree *Owner() const { return m_tree; }
-    TDadosMenu *Data() const { return m_data.get(); }
+    TDadosMenu *Data() const { return m_hasData ? &m_data : nullptr; }
 
     TMenuNode *Parent() const { return m_parent && !m_parent->m_isRoot ? m_parent : nullptr; }
     int Index() const; // among its siblings
@@ -27,9 +27,9 @@ public:
     int AbsoluteIndex() const; // position in the pre-order list of the whole tree
     int Count() const { return int(m_children.size()); }
     bool HasChildren() const { return !m_children.empty(); }
-    TMenuNode *Item(int index) const { return m_children.at(std::size_t(index)).get(); }
-    TMenuNode *GetFirstChild() const { return m_children.empty() ? nullptr : m_children.front().get(); }
-    TMenuNode *GetLastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
+    TMenuNode *Item(int index) const { return m_children.at(std::size_t(index)); }
+    TMenuNode *GetFirstChild() const { return m_children.empty() ? nullptr : m_children.front(); }
+    TMenuNode *GetLastChild() const { return m_children.empty() ? nullptr : m_children.back(); }
     TMenuNode *GetNextSibling() const;
     TMenuNode *GetPrevSibling() const;
     bool HasAsParent(const TMenuNode *ancestor) const; // ancestor at any distance
@@ -52,14 +52,15 @@ public:
 
 private:
     friend class TMenuTree;
-    TMenuNode(TMenuTree *tree, TMenuNode *parent, std::unique_ptr<TDadosMenu> data, int level);
+    TMenuNode(TMenuTree *tree, TMenuNode *parent, TDadosMenu *data, int level);
     void SetExpanded(bool expanded);
     void NumberChildren() const;
 
     TMenuTree *m_tree;
     TMenuNode *m_parent;
-    std::vector<std::unique_ptr<TMenuNode>> m_children;
-    std::unique_ptr<TDadosMenu> m_data;
+    std::vector<TMenuNode *> m_children; // owned by the tree, which makes nodes in bulk
+    mutable TDadosMenu m_data;           // the record lives in its node: one allocation less
+    bool m_hasData = false;
     QString m_text;
     int m_imageIndex = -1;
     int m_stateIndex = -1;

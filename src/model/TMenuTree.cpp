@@ -2,6 +2,7 @@
 
 #include "IMenuTreeObserver.h"
 
+#include <algorithm>
 #include <utility>
 
 TMenuTree::TMenuTree() : m_root(new TMenuNode(this, nullptr, nullptr, -1))
@@ -13,8 +14,22 @@ TMenuTree::TMenuTree() : m_root(new TMenuNode(this, nullptr, nullptr, -1))
 TMenuTree::~TMenuTree()
 {
     m_observer = nullptr;
-    for (auto &child : m_root->m_children)
-        Destroy(std::move(child));
+    for (TMenuNode *child : m_root->m_children)
+        Destroy(child, false);
+}
+
+TMenuNode *TMenuTree::NewNode(TMenuNode *parent, TDadosMenu *data, int level)
+{
+    return new (m_nodes.Toma()) TMenuNode(this, parent, data, level);
+}
+
+void TMenuTree::ReleaseNode(TMenuNode *node, bool reuse)
+{
+    node->~TMenuNode();
+    if (reuse)
+        m_nodes.Devolve(node);
+    else
+        m_nodes.Solta(node);
 }
 
 TMenuNode *TMenuTree::Item(int absoluteIndex) const
@@ -33,25 +48,34 @@ const std::vector<TMenuNode *> &TMenuTree::Nodes() const
 
 TMenuNode *TMenuTree::AddChild(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text)
 {
-    return Insert(parent, std::move(data), text);
+    return Insert(parent, data.get(), text);
 }
 
 TMenuNode *TMenuTree::Add(TMenuNode *sibling, std::unique_ptr<TDadosMenu> data, const QString &text)
 {
-    return Insert(sibling ? sibling->Parent() : nullptr, std::move(data), text);
+    return Insert(sibling ? sibling->Parent() : nullptr, data.get(), text);
 }
 
-TMenuNode *TMenuTree::Insert(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text)
+TMenuNode *TMenuTree::AddChild(TMenuNode *parent, TDadosMenu &&data, const QString &text)
+{
+    return Insert(parent, &data, text);
+}
+
+TMenuNode *TMenuTree::Add(TMenuNode *sibling, TDadosMenu &&data, const QString &text)
+{
+    return Insert(sibling ? sibling->Parent() : nullptr, &data, text);
+}
+
+TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, const QString &text)
 {
     TMenuNode *owner = ParentOrRoot(parent);
     const int row = owner->Count();
     if (Announcing())
         m_observer->nodeAboutToBeInserted(parent, row);
-    std::unique_ptr<TMenuNode> node(new TMenuNode(this, owner, std::move(data), owner->m_level + 1));
-    node->m_text = text;
-    node->m_row = row;
-    TMenuNode *added = node.get();
-    owner->m_children.push_back(std::move(node));
+    TMenuNode *added = NewNode(owner, data, owner->m_level + 1);
+    added->m_text = text;
+    added->m_row = row;
+    owner->m_children.push_back(added);
     ++m_count;
     StructureChanged();
     if (Announcing())
@@ -74,9 +98,9 @@ bool TMenuTree::MoveTo(TMenuNode *node, TMenuNode *target, TNodeAttachMode mode)
     if (Announcing())
         m_observer->nodeAboutToBeMoved(node, newOwner->m_isRoot ? nullptr : newOwner, destinationRow);
     const bool sameOwner = node->m_parent == newOwner;
-    std::unique_ptr<TMenuNode> owned = Detach(node);
+    Detach(node);
     const int insertRow = sameOwner && sourceRow < destinationRow ? destinationRow - 1 : destinationRow;
-    newOwner->m_children.insert(newOwner->m_children.begin() + insertRow, std::move(owned));
+    newOwner->m_children.insert(newOwner->m_children.begin() + insertRow, node);
     newOwner->m_childRowsValid = false;
     node->m_parent = newOwner;
     if (node->m_level != newOwner->m_level + 1)
@@ -107,23 +131,23 @@ void TMenuTree::DeleteChildren(TMenuNode *parent, const std::vector<bool> &remov
 {
     TMenuNode *owner = ParentOrRoot(parent);
     BeginUpdate();
-    std::vector<std::unique_ptr<TMenuNode>> kept;
-    std::vector<std::unique_ptr<TMenuNode>> removed;
-    kept.reserve(owner->m_children.size());
-    for (std::size_t i = 0; i < owner->m_children.size(); ++i) {
-        auto &child = owner->m_children[i];
+    std::vector<TMenuNode *> removed;
+    auto &children = owner->m_children;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        TMenuNode *child = children[i];
         if (i < remove.size() && remove[i]) {
-            ForgetSelectionIn(child.get());
-            m_count -= SubtreeSize(child.get());
-            removed.push_back(std::move(child));
+            ForgetSelectionIn(child);
+            m_count -= SubtreeSize(child);
+            removed.push_back(child);
         } else {
-            kept.push_back(std::move(child));
+            children[kept++] = child;
         }
     }
-    owner->m_children = std::move(kept);
+    children.resize(kept);
     owner->m_childRowsValid = false;
-    for (auto &node : removed)
-        Destroy(std::move(node));
+    for (TMenuNode *node : removed)
+        Destroy(node);
     StructureChanged();
     EndUpdate();
 }
@@ -139,8 +163,9 @@ void TMenuTree::Clear()
     m_root->m_children.clear();
     m_root->m_childRowsValid = true;
     m_count = 0;
-    for (auto &node : children)
-        Destroy(std::move(node));
+    for (TMenuNode *node : children)
+        Destroy(node, false);
+    m_nodes.Recomeca();
     StructureChanged();
     EndUpdate();
 }
@@ -205,7 +230,7 @@ void TMenuTree::ForEachPreOrder(TMenuNode *node, const std::function<void(TMenuN
         if (!current->m_isRoot)
             visit(current);
         for (auto it = current->m_children.rbegin(); it != current->m_children.rend(); ++it)
-            stack.push_back(it->get());
+            stack.push_back(*it);
     }
 }
 
@@ -219,22 +244,21 @@ void TMenuTree::ForEachPostOrderReverse(TMenuNode *node, const std::function<voi
         if (!current->m_isRoot)
             preorder.push_back(current);
         for (auto it = current->m_children.rbegin(); it != current->m_children.rend(); ++it)
-            stack.push_back(it->get());
+            stack.push_back(*it);
     }
     for (auto it = preorder.rbegin(); it != preorder.rend(); ++it)
         visit(*it);
 }
 
-std::unique_ptr<TMenuNode> TMenuTree::Detach(TMenuNode *node)
+TMenuNode *TMenuTree::Detach(TMenuNode *node)
 {
     TMenuNode *owner = node->m_parent;
     auto &siblings = owner->m_children;
     const std::size_t row = std::size_t(node->Index());
-    std::unique_ptr<TMenuNode> owned = std::move(siblings[row]);
     siblings.erase(siblings.begin() + std::ptrdiff_t(row));
     if (row != siblings.size())
         owner->m_childRowsValid = false;
-    return owned;
+    return node;
 }
 
 void TMenuTree::StructureChanged()
@@ -251,14 +275,14 @@ void TMenuTree::BuildPreorder() const
     m_preorder.reserve(std::size_t(m_count));
     std::vector<TMenuNode *> stack;
     for (auto it = m_root->m_children.rbegin(); it != m_root->m_children.rend(); ++it)
-        stack.push_back(it->get());
+        stack.push_back(*it);
     while (!stack.empty()) {
         TMenuNode *node = stack.back();
         stack.pop_back();
         node->m_absoluteIndex = int(m_preorder.size());
         m_preorder.push_back(node);
         for (auto it = node->m_children.rbegin(); it != node->m_children.rend(); ++it)
-            stack.push_back(it->get());
+            stack.push_back(*it);
     }
     m_preorderValid = true;
 }
@@ -302,8 +326,8 @@ int TMenuTree::SubtreeSize(const TMenuNode *node)
         const TMenuNode *current = stack.back();
         stack.pop_back();
         ++size;
-        for (const auto &child : current->m_children)
-            stack.push_back(child.get());
+        for (const TMenuNode *child : current->m_children)
+            stack.push_back(child);
     }
     return size;
 }
@@ -315,22 +339,20 @@ void TMenuTree::SetLevels(TMenuNode *node, int level)
         auto [current, currentLevel] = stack.back();
         stack.pop_back();
         current->m_level = currentLevel;
-        for (const auto &child : current->m_children)
-            stack.emplace_back(child.get(), currentLevel + 1);
+        for (TMenuNode *child : current->m_children)
+            stack.emplace_back(child, currentLevel + 1);
     }
 }
 
-void TMenuTree::Destroy(std::unique_ptr<TMenuNode> node)
+void TMenuTree::Destroy(TMenuNode *node, bool reuse)
 {
     // Without recursion, so that a very deep menu cannot exhaust the stack.
-    std::vector<std::unique_ptr<TMenuNode>> stack;
-    stack.push_back(std::move(node));
+    std::vector<TMenuNode *> stack{node};
     while (!stack.empty()) {
-        std::unique_ptr<TMenuNode> current = std::move(stack.back());
+        TMenuNode *current = stack.back();
         stack.pop_back();
-        for (auto &child : current->m_children)
-            stack.push_back(std::move(child));
-        current->m_children.clear();
+        stack.insert(stack.end(), current->m_children.begin(), current->m_children.end());
+        ReleaseNode(current, reuse);
     }
 }
 

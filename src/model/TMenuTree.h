@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBlocosMemoria.h"
 #include "TMenuNode.h"
 
 #include <QHash>
@@ -37,6 +38,9 @@ public:
     // New nodes own their record (which may be null).
     TMenuNode *AddChild(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text = {});
     TMenuNode *Add(TMenuNode *sibling, std::unique_ptr<TDadosMenu> data, const QString &text = {});
+    // The same with the record moved into the node, for loaders that make many.
+    TMenuNode *AddChild(TMenuNode *parent, TDadosMenu &&data, const QString &text);
+    TMenuNode *Add(TMenuNode *sibling, TDadosMenu &&data, const QString &text);
 
     // Moves a node with its subtree. A move onto the node itself or into its own subtree is
     // refused and answers false; the tree stays as it was.
@@ -74,9 +78,9 @@ public:
 
 private:
     friend class TMenuNode;
-    TMenuNode *Insert(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text);
+    TMenuNode *Insert(TMenuNode *parent, TDadosMenu *data, const QString &text);
     TMenuNode *ParentOrRoot(TMenuNode *node) const { return node ? node : m_root.get(); }
-    std::unique_ptr<TMenuNode> Detach(TMenuNode *node);
+    TMenuNode *Detach(TMenuNode *node);
     void StructureChanged();
     void BuildPreorder() const;
     void BuildLookup(QHash<QString, TMenuNode *> &lookup, bool &valid,
@@ -84,10 +88,14 @@ private:
     void ForgetSelectionIn(TMenuNode *node);
     static int SubtreeSize(const TMenuNode *node);
     static void SetLevels(TMenuNode *node, int level);
-    static void Destroy(std::unique_ptr<TMenuNode> node);
+    // The node and its subtree go; their slots are reused unless the whole pool starts over.
+    void Destroy(TMenuNode *node, bool reuse = true);
+    TMenuNode *NewNode(TMenuNode *parent, TDadosMenu *data, int level);
+    void ReleaseNode(TMenuNode *node, bool reuse);
     bool Announcing() const { return m_observer && m_updateCount == 0; }
     void NotifyChanged(TMenuNode *node);
 
+    TBlocosMemoria<TMenuNode> m_nodes;
     std::unique_ptr<TMenuNode> m_root;
     int m_count = 0;
     TMenuNode *m_selected = nullptr;

@@ -43,6 +43,7 @@ private:
     void NumberEntries() const;
 
     TPreviewAttributes m_attributes;
+    const void *m_menu = nullptr; // the menu that made it, while it lives
     bool m_visible = true;
     bool m_isRoot = false;
     TPreviewEntry *m_parent = nullptr; // null while detached

@@ -1,6 +1,7 @@
 #include "TPreviewMenu.h"
 
 #include <algorithm>
+#include <memory>
 
 TPreviewMenu::TPreviewMenu()
 {
@@ -14,25 +15,39 @@ TPreviewMenu::~TPreviewMenu()
 
 TPreviewEntry *TPreviewMenu::CreateEntry()
 {
-    auto entry = std::make_unique<TPreviewEntry>();
-    TPreviewEntry *created = entry.get();
-    m_owned.emplace(created, std::move(entry));
-    return created;
+    auto *entry = new (m_entries.Toma()) TPreviewEntry();
+    entry->m_menu = this;
+    ++m_entryCount;
+    return entry;
+}
+
+void TPreviewMenu::Release(TPreviewEntry *entry)
+{
+    if (m_listener)
+        m_listener->entryDestroyed(entry);
+    entry->~TPreviewEntry();
+    if (--m_entryCount > 0) {
+        m_entries.Devolve(entry);
+        return;
+    }
+    m_entries.Solta(entry);
+    m_entries.Recomeca();
 }
 
 void TPreviewMenu::DestroyEntry(TPreviewEntry *entry)
 {
-    if (!entry || !m_owned.contains(entry))
+    if (!entry || entry->m_menu != this)
         return;
     RemoveEntry(entry);
+    if (entry->m_entries.empty()) {
+        Release(entry);
+        return;
+    }
     std::vector<TPreviewEntry *> doomed{entry};
     for (std::size_t i = 0; i < doomed.size(); ++i)
         doomed.insert(doomed.end(), doomed[i]->m_entries.begin(), doomed[i]->m_entries.end());
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        if (m_listener)
-            m_listener->entryDestroyed(*it);
-        m_owned.erase(*it);
-    }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        Release(*it);
 }
 
 void TPreviewMenu::AddEntry(TPreviewEntry *parent, TPreviewEntry *entry)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "IMenuMirror.h"
+#include "TBlocosMemoria.h"
 
 #include <memory>
-#include <unordered_map>
 
 // Receives what changed in a preview menu, so that a menu bar can rebuild a menu lazily.
 class IPreviewMenuListener
@@ -40,16 +40,18 @@ public:
     int Count() const { return m_root.Count(); }
     TPreviewEntry *Items(int index) const { return m_root.Items(index); }
     const std::vector<TPreviewEntry *> &Entries() const { return m_root.Entries(); }
-    int EntryCount() const { return int(m_owned.size()); } // attached or not
+    int EntryCount() const { return m_entryCount; } // attached or not
 
     void SetListener(IPreviewMenuListener *listener) { m_listener = listener; }
 
 private:
     TPreviewEntry *Owner(TPreviewEntry *parent) { return parent ? parent : &m_root; }
     void Changed(TPreviewEntry *owner);
+    void Release(TPreviewEntry *entry);
 
     TPreviewEntry m_root;
-    std::unordered_map<const TPreviewEntry *, std::unique_ptr<TPreviewEntry>> m_owned;
+    TBlocosMemoria<TPreviewEntry> m_entries;
+    int m_entryCount = 0;
     const TImageList *m_images = nullptr;
     IPreviewMenuListener *m_listener = nullptr;
 };

@@ -96,8 +96,8 @@ QString SqlPesqGrupo()
 TRemoteValue SetMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
                      const QString &sistema, const TClientDataSet &configuracao)
 {
-    return conexao.call(QStringLiteral("SetMenu"),
-                        QJsonArray{Constante9999, tipo, codigo, sistema, configuracao.data()});
+    return conexao.call(QStringLiteral("SetMenu"), QJsonArray{Constante9999, tipo, codigo, sistema},
+                        configuracao.dataBytes());
 }
 
 TRemoteValue getMenuGrupOper(TNetConnection &conexao, const QString &grupo)

@@ -117,7 +117,8 @@ TEST_F(MenuTreeModel, FollowsLoadPruneClearAndEveryEditUnderTheModelTester)
     model.DesabilitaNo(arquivo);
     model.LiberaNo(ajuda->Item(1));
     // A disabled Normal item shows no screen code.
-    EXPECT_EQ(textos(config), QStringList({"Ajuda", "  Sobre", "Arquivo", "  Novo", "  Abrir       Ctrl+O", "  Sair"}));
+    EXPECT_EQ(textos(config),
+              QStringList({"Ajuda", "  Sobre", "Arquivo", "  Novo", "  Abrir       Ctrl+O", "  Sair"}));
 
     // A new load, a clear, and an empty load.
     carrega(model.tvwConfigMenu(), dsConfig, Menu, true);

@@ -88,6 +88,7 @@ struct TClientDataSet::Impl
     // The rows that the cursor walks: filter applied, in index order. Rebuilt lazily, so that a
     // run of appends into an ordered dataset sorts once and not at every post.
     std::vector<int> view;
+    std::vector<int> scratch; // reused by the sorts
     bool viewValid = false;
     int curRow = -1; // row under the cursor; -1 for none
     int curPos = -1; // its position in view while viewValid
@@ -146,34 +147,60 @@ struct TClientDataSet::Impl
     bool ordered() const { return !indexFields.empty(); }
     bool filtering() const { return filtered && !filter.isEmpty(); }
 
+    // The rows in insertion order, as they are when nothing filters them and they are already in
+    // index order (a menu from the server): no list of positions is made at all then.
+    bool identity = false;
+
+    int viewSize() const { return identity ? int(rows.size()) : int(view.size()); }
+    int viewRow(std::size_t position) const { return identity ? int(position) : view[position]; }
+
+    void materialize()
+    {
+        if (!identity)
+            return;
+        view.resize(rows.size());
+        std::iota(view.begin(), view.end(), 0);
+        identity = false;
+    }
+
     void ensureView()
     {
         if (viewValid)
             return;
         view.clear();
-        view.reserve(rows.size());
-        for (int i = 0; i < int(rows.size()); ++i) {
-            if (!filtering() || filter.accepts(rows[size_t(i)]))
-                view.push_back(i);
+        identity = !filtering();
+        if (!identity) {
+            view.reserve(rows.size());
+            for (int i = 0; i < int(rows.size()); ++i) {
+                if (filter.accepts(rows[size_t(i)]))
+                    view.push_back(i);
+            }
         }
-        if (ordered())
+        if (ordered() && !viewInOrder()) {
+            materialize();
             sortView();
+        }
         viewValid = true;
         curPos = -1;
         if (curRow >= 0) {
-            const auto it = std::find(view.begin(), view.end(), curRow);
-            if (it != view.end())
-                curPos = int(it - view.begin());
+            if (identity) {
+                curPos = curRow < int(rows.size()) ? curRow : -1;
+            } else {
+                const auto it = std::find(view.begin(), view.end(), curRow);
+                if (it != view.end())
+                    curPos = int(it - view.begin());
+            }
         }
+        const bool empty = viewSize() == 0;
         if (curPos >= 0) {
             // The row under the cursor stays current wherever the new order puts it.
             bof = eof = false;
         } else {
             // It is gone (filtered out, or there was none): the cursor starts over.
-            curPos = view.empty() ? -1 : 0;
-            curRow = view.empty() ? -1 : view.front();
+            curPos = empty ? -1 : 0;
+            curRow = empty ? -1 : viewRow(0);
             bof = true;
-            eof = view.empty();
+            eof = empty;
         }
     }
 
@@ -198,14 +225,48 @@ struct TClientDataSet::Impl
         return *a.bytes < *b.bytes ? -1 : (*b.bytes < *a.bytes ? 1 : 0);
     }
 
+    bool viewInOrder() const
+    {
+        for (std::size_t i = 1; i < std::size_t(viewSize()); ++i) {
+            const TRow &a = rows[size_t(viewRow(i - 1))];
+            const TRow &b = rows[size_t(viewRow(i))];
+            for (int f : indexFields) {
+                const int c = compareCells(a[size_t(f)], b[size_t(f)]);
+                if (c > 0)
+                    return false;
+                if (c < 0)
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // Servers deliver menus in code order: ensureView checks that in one pass and spares this.
     void sortView()
     {
+        auto begin = view.begin();
+        if (indexFields.size() == 1) {
+            // Nulls come first and tie among themselves: only the other rows need sorting (most
+            // rows of a menu have no toolbar position).
+            const int f = indexFields.front();
+            scratch.clear();
+            auto nulls = view.begin();
+            for (int row : view) {
+                if (std::holds_alternative<std::monostate>(rows[size_t(row)][size_t(f)]))
+                    *nulls++ = row;
+                else
+                    scratch.push_back(row);
+            }
+            begin = std::copy(scratch.begin(), scratch.end(), nulls) - std::ptrdiff_t(scratch.size());
+        }
         const size_t k = indexFields.size();
-        std::vector<SortKey> keys(rows.size() * k);
-        for (int row : view) {
+        const size_t n = size_t(view.end() - begin);
+        std::vector<SortKey> keys(n * k);
+        for (size_t i = 0; i < n; ++i) {
+            const TRow &row = rows[size_t(begin[std::ptrdiff_t(i)])];
             for (size_t j = 0; j < k; ++j) {
-                const TCell &cell = rows[size_t(row)][size_t(indexFields[j])];
-                SortKey &key = keys[size_t(row) * k + j];
+                const TCell &cell = row[size_t(indexFields[j])];
+                SortKey &key = keys[i * k + j];
                 if (const auto *number = std::get_if<qint32>(&cell)) {
                     key.kind = 1;
                     key.number = *number;
@@ -218,7 +279,9 @@ struct TClientDataSet::Impl
                 }
             }
         }
-        std::stable_sort(view.begin(), view.end(), [&keys, k](int a, int b) {
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys, k](int a, int b) {
             const SortKey *ka = &keys[size_t(a) * k];
             const SortKey *kb = &keys[size_t(b) * k];
             for (size_t j = 0; j < k; ++j) {
@@ -228,12 +291,16 @@ struct TClientDataSet::Impl
             }
             return false;
         });
+        std::vector<int> sorted(n);
+        for (size_t i = 0; i < n; ++i)
+            sorted[i] = begin[order[i]];
+        std::copy(sorted.begin(), sorted.end(), begin);
     }
 
     void moveTo(int position)
     {
         curPos = position;
-        curRow = view[size_t(position)];
+        curRow = viewRow(size_t(position));
     }
 
     const TCell *currentCell(int field)
@@ -311,8 +378,9 @@ struct TClientDataSet::Impl
             rows.push_back(std::move(buffer));
             const int row = int(rows.size()) - 1;
             if (viewValid && !ordered() && !filtering()) {
-                view.push_back(row);
-                curPos = int(view.size()) - 1;
+                if (!identity)
+                    view.push_back(row);
+                curPos = viewSize() - 1;
                 lookup = Lookup();
             } else {
                 invalidateView();
@@ -432,6 +500,14 @@ QByteArray TField::asBytes() const
     if (const auto *bytes = std::get_if<QByteArray>(cell))
         return *bytes;
     return {};
+}
+
+const TCell &TField::cell() const
+{
+    static const TCell null;
+    def();
+    const TCell *cell = m_dataSet->d->currentCell(m_index);
+    return cell ? *cell : null;
 }
 
 QByteArray TField::asBitmap() const
@@ -590,6 +666,7 @@ void TClientDataSet::close()
     d->indexFields.clear();
     d->invalidateView();
     d->view.clear();
+    d->identity = false;
     d->curRow = d->curPos = -1;
     d->bof = d->eof = true;
 }
@@ -631,7 +708,7 @@ int TClientDataSet::recordCount() const
     if (!d->active)
         return 0;
     d->ensureView();
-    return int(d->view.size());
+    return d->viewSize();
 }
 
 bool TClientDataSet::isEmpty() const
@@ -644,8 +721,8 @@ void TClientDataSet::first()
     d->checkBrowseMode();
     d->ensureView();
     d->bof = true;
-    d->eof = d->view.empty();
-    if (!d->view.empty())
+    d->eof = d->viewSize() == 0;
+    if (d->viewSize() != 0)
         d->moveTo(0);
 }
 
@@ -653,11 +730,11 @@ void TClientDataSet::next()
 {
     d->checkBrowseMode();
     d->ensureView();
-    if (d->view.empty()) {
+    if (d->viewSize() == 0) {
         d->bof = d->eof = true;
         return;
     }
-    if (d->curPos + 1 < int(d->view.size())) {
+    if (d->curPos + 1 < d->viewSize()) {
         d->moveTo(d->curPos + 1);
         d->bof = false;
         d->eof = false;
@@ -670,7 +747,7 @@ void TClientDataSet::prior()
 {
     d->checkBrowseMode();
     d->ensureView();
-    if (d->view.empty()) {
+    if (d->viewSize() == 0) {
         d->bof = d->eof = true;
         return;
     }
@@ -688,9 +765,9 @@ void TClientDataSet::last()
     d->checkBrowseMode();
     d->ensureView();
     d->eof = true;
-    d->bof = d->view.empty();
-    if (!d->view.empty())
-        d->moveTo(int(d->view.size()) - 1);
+    d->bof = d->viewSize() == 0;
+    if (d->viewSize() != 0)
+        d->moveTo(d->viewSize() - 1);
 }
 
 bool TClientDataSet::eof() const
@@ -723,8 +800,8 @@ void TClientDataSet::setRecNo(int recNo)
 {
     d->checkBrowseMode();
     d->ensureView();
-    if (recNo < 1 || recNo > int(d->view.size()))
-        fail(QStringLiteral("Registro %1 fora dos limites (1 a %2).").arg(recNo).arg(d->view.size()));
+    if (recNo < 1 || recNo > d->viewSize())
+        fail(QStringLiteral("Registro %1 fora dos limites (1 a %2).").arg(recNo).arg(d->viewSize()));
     d->moveTo(recNo - 1);
     d->bof = d->eof = false;
 }
@@ -788,21 +865,23 @@ void TClientDataSet::deleteRecord()
     const int row = d->curRow;
     const int pos = d->curPos;
     d->rows.erase(d->rows.begin() + row);
-    d->view.erase(d->view.begin() + pos);
-    for (int &v : d->view) {
-        if (v > row)
-            --v;
+    if (!d->identity) {
+        d->view.erase(d->view.begin() + pos);
+        for (int &v : d->view) {
+            if (v > row)
+                --v;
+        }
     }
     d->lookup = Impl::Lookup();
-    if (d->view.empty()) {
+    if (d->viewSize() == 0) {
         d->curRow = d->curPos = -1;
         d->bof = d->eof = true;
-    } else if (pos < int(d->view.size())) {
+    } else if (pos < d->viewSize()) {
         d->moveTo(pos);
         d->bof = d->eof = false;
     } else {
         // Deleting the last row leaves the cursor on the new last row, at the end.
-        d->moveTo(int(d->view.size()) - 1);
+        d->moveTo(d->viewSize() - 1);
         d->bof = false;
         d->eof = true;
     }
@@ -856,8 +935,8 @@ bool TClientDataSet::locate(const QString &fieldName, const QVariant &value, boo
     const TFieldType type = d->fields.at(field).type;
 
     if (value.isNull()) {
-        for (size_t pos = 0; pos < d->view.size(); ++pos) {
-            if (std::holds_alternative<std::monostate>(d->rows[size_t(d->view[pos])][size_t(field)])) {
+        for (size_t pos = 0; pos < size_t(d->viewSize()); ++pos) {
+            if (std::holds_alternative<std::monostate>(d->rows[size_t(d->viewRow(pos))][size_t(field)])) {
                 d->moveTo(int(pos));
                 d->bof = d->eof = false;
                 return true;
@@ -878,10 +957,10 @@ bool TClientDataSet::locate(const QString &fieldName, const QVariant &value, boo
         if (lookup.field != field || lookup.caseInsensitive != caseInsensitive)
             lookup = Impl::Lookup{field, caseInsensitive, 0, false, {}};
         if (++lookup.uses >= 2 && !lookup.built) {
-            lookup.firstPosition.reserve(qsizetype(d->view.size()));
+            lookup.firstPosition.reserve(qsizetype(d->viewSize()));
             // Backwards, so that the first position of a repeated text is the one kept.
-            for (size_t pos = d->view.size(); pos-- > 0;) {
-                const auto *text = std::get_if<QString>(&d->rows[size_t(d->view[pos])][size_t(field)]);
+            for (size_t pos = size_t(d->viewSize()); pos-- > 0;) {
+                const auto *text = std::get_if<QString>(&d->rows[size_t(d->viewRow(pos))][size_t(field)]);
                 if (text)
                     lookup.firstPosition.insert(caseInsensitive ? foldedKey(*text) : *text, int(pos));
             }
@@ -892,8 +971,8 @@ bool TClientDataSet::locate(const QString &fieldName, const QVariant &value, boo
             return it == lookup.firstPosition.cend() ? false : found(it.value());
         }
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        for (size_t pos = 0; pos < d->view.size(); ++pos) {
-            const auto *text = std::get_if<QString>(&d->rows[size_t(d->view[pos])][size_t(field)]);
+        for (size_t pos = 0; pos < size_t(d->viewSize()); ++pos) {
+            const auto *text = std::get_if<QString>(&d->rows[size_t(d->viewRow(pos))][size_t(field)]);
             if (text && text->compare(target, cs) == 0)
                 return found(int(pos));
         }
@@ -905,8 +984,8 @@ bool TClientDataSet::locate(const QString &fieldName, const QVariant &value, boo
         const qlonglong wanted = value.toLongLong(&ok);
         if (!ok)
             return false;
-        for (size_t pos = 0; pos < d->view.size(); ++pos) {
-            const auto *number = std::get_if<qint32>(&d->rows[size_t(d->view[pos])][size_t(field)]);
+        for (size_t pos = 0; pos < size_t(d->viewSize()); ++pos) {
+            const auto *number = std::get_if<qint32>(&d->rows[size_t(d->viewRow(pos))][size_t(field)]);
             if (number && *number == wanted)
                 return found(int(pos));
         }
@@ -914,8 +993,8 @@ bool TClientDataSet::locate(const QString &fieldName, const QVariant &value, boo
     }
 
     const QByteArray wanted = value.toByteArray();
-    for (size_t pos = 0; pos < d->view.size(); ++pos) {
-        const auto *bytes = std::get_if<QByteArray>(&d->rows[size_t(d->view[pos])][size_t(field)]);
+    for (size_t pos = 0; pos < size_t(d->viewSize()); ++pos) {
+        const auto *bytes = std::get_if<QByteArray>(&d->rows[size_t(d->viewRow(pos))][size_t(field)]);
         if (bytes && *bytes == wanted)
             return found(int(pos));
     }

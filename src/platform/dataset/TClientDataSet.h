@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 // The in-memory table in which menus travel: typed fields, rows in order, a cursor, an edit
@@ -49,6 +49,9 @@ enum class TDataSetState
 
 class TClientDataSet;
 
+// One stored value: null, an integer, a text or the bytes of a graphic field.
+using TCell = std::variant<std::monostate, qint32, QString, QByteArray>;
+
 // A field of the dataset bound to the current row (or to the edit buffer while editing).
 // Cheap to copy; valid while its dataset lives and keeps its field definitions.
 class TField
@@ -63,11 +66,13 @@ public:
     int index() const { return m_index; }
 
     bool isNull() const;
-    QVariant value() const; // null QVariant for a null value
-    QString asString() const; // empty for null; integers in decimal
-    int asInteger() const;    // 0 for null; a text that is no number is an error
+    QVariant value() const;      // null QVariant for a null value
+    QString asString() const;    // empty for null; integers in decimal
+    int asInteger() const;       // 0 for null; a text that is no number is an error
     QByteArray asBytes() const;  // raw stored bytes of a Graphic field
     QByteArray asBitmap() const; // the stored bytes with a valid graphic header skipped
+    // The stored value itself, for readers that walk many rows: nothing is copied or converted.
+    const TCell &cell() const;
 
     // Writers need the dataset in Edit or Insert state. Texts longer than the size are an error.
     void setValue(const QVariant &value);
@@ -97,7 +102,7 @@ public:
     const QList<TFieldDef> &fieldDefs() const;
     int fieldCount() const;
     TField fields(int index);
-    TField fieldByName(const QString &name); // error when there is no such field
+    TField fieldByName(const QString &name);       // error when there is no such field
     int findFieldIndex(const QString &name) const; // -1 when there is none; letter case ignored
 
     // Rows and cursor (the cursor walks the current index order, filter applied)

@@ -20,8 +20,6 @@
 // 32 bits, graphic values are base64 of the stored bytes. A packet is read whole or refused
 // whole: the first fault raises EDatabaseError naming the row and the column.
 
-// One stored value: null, an integer, a text or the bytes of a graphic field.
-using TCell = std::variant<std::monostate, qint32, QString, QByteArray>;
 using TRow = std::vector<TCell>;
 
 struct TPacketTable

@@ -1,10 +1,10 @@
 #include "TNetConnection.h"
 
+#include "TRpcAnswerReader.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -68,31 +68,6 @@ bool isTransportError(QNetworkReply::NetworkError error)
 {
     return error >= QNetworkReply::ConnectionRefusedError &&
            error < QNetworkReply::ProxyConnectionRefusedError;
-}
-
-// The JSON-RPC error object of an answer, when the body holds one.
-bool jsonRpcError(const QJsonObject &answer, int &code, QString &message)
-{
-    const QJsonValue error = answer.value(QLatin1String("error"));
-    if (!error.isObject())
-        return false;
-    const QJsonObject object = error.toObject();
-    code = object.value(QLatin1String("code")).toInt();
-    message = object.value(QLatin1String("message")).toString();
-    return true;
-}
-
-bool sameId(const QJsonValue &value, int id)
-{
-    return value.isDouble() && value.toDouble() == id;
-}
-
-QString wrongId(const QJsonValue &answerId, int id)
-{
-    const QByteArray asJson = QJsonDocument(QJsonArray{answerId}).toJson(QJsonDocument::Compact);
-    const QString shown = answerId.isUndefined() ? QStringLiteral("ausente")
-                                                 : QString::fromUtf8(asJson.mid(1, asJson.size() - 2));
-    return QStringLiteral("identificação %1 em vez de %2").arg(shown, QString::number(id));
 }
 
 } // namespace
@@ -225,6 +200,11 @@ TRemoteValue TNetConnection::call(const QString &method, const QVariantList &arg
 
 TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args)
 {
+    return call(method, args, QByteArray());
+}
+
+TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args, const QByteArray &packetJson)
+{
     if (!m_connected)
         throw ENetError(
             ENetError::Kind::NotConnected,
@@ -267,7 +247,7 @@ TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args)
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
-    std::unique_ptr<QNetworkReply> reply(m_session->post(request, requestBody(id, method, args)));
+    std::unique_ptr<QNetworkReply> reply(m_session->post(request, requestBody(id, method, args, packetJson)));
     m_pendingReply = reply.get();
 
     bool timedOut = false;
@@ -297,14 +277,27 @@ TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args)
     return readAnswer(*reply, id, method, timedOut);
 }
 
-QByteArray TNetConnection::requestBody(int id, const QString &method, const QJsonArray &args) const
+QByteArray TNetConnection::requestBody(int id, const QString &method, const QJsonArray &args,
+                                       const QByteArray &packetJson)
 {
-    QJsonObject body;
-    body.insert(QLatin1String("jsonrpc"), QLatin1String("2.0"));
-    body.insert(QLatin1String("id"), id);
-    body.insert(QLatin1String("method"), method);
-    body.insert(QLatin1String("params"), args);
-    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+    // The small arguments through Qt's writer; a packet is already JSON and goes in as it is.
+    QByteArray params = QJsonDocument(args).toJson(QJsonDocument::Compact);
+    const QByteArray name = QJsonDocument(QJsonArray{method}).toJson(QJsonDocument::Compact);
+    const QByteArray head = "{\"jsonrpc\":\"2.0\",\"id\":" + QByteArray::number(id) +
+                            ",\"method\":" + name.mid(1, name.size() - 2) + ",\"params\":";
+    QByteArray body;
+    body.reserve(head.size() + params.size() + packetJson.size() + 2);
+    body.append(head);
+    if (packetJson.isEmpty()) {
+        body.append(params);
+    } else {
+        body.append(params.constData(), params.size() - 1); // without its "]"
+        if (!args.isEmpty())
+            body.append(',');
+        body.append(packetJson).append(']');
+    }
+    body.append('}');
+    return body;
 }
 
 TRemoteValue TNetConnection::readAnswer(QNetworkReply &reply, int id, const QString &method,
@@ -330,15 +323,14 @@ TRemoteValue TNetConnection::readAnswer(QNetworkReply &reply, int id, const QStr
                 .arg(endPoint(), method, reason));
     }
 
-    const QByteArray body = reply.readAll();
+    QByteArray body = reply.readAll();
     const int httpStatus = status.toInt();
     if (httpStatus != 200) {
         // The server answers its protocol faults (a wrong token, a body too large) with an HTTP
         // error and a JSON-RPC error object; the object says more than the status.
-        const QJsonObject answer = QJsonDocument::fromJson(body).object();
         int code = 0;
         QString message;
-        if (jsonRpcError(answer, code, message))
+        if (TRpcAnswerReader::errorObject(body, code, message))
             throw ENetError(ENetError::Kind::Rpc,
                             QStringLiteral("O servidor de aplicação recusou a chamada a %1: %2 (código %3)")
                                 .arg(method, message, QString::number(code)),
@@ -353,50 +345,10 @@ TRemoteValue TNetConnection::readAnswer(QNetworkReply &reply, int id, const QStr
                                      : QLatin1String(" (") + reasonPhrase + QLatin1Char(')')),
                         httpStatus);
     }
-    return readJsonRpc(body, id, method);
+    return readJsonRpc(std::move(body), id, method);
 }
 
-TRemoteValue TNetConnection::readJsonRpc(const QByteArray &body, int id, const QString &method) const
+TRemoteValue TNetConnection::readJsonRpc(QByteArray body, int id, const QString &method) const
 {
-    const auto badAnswer = [&](const QString &why) {
-        return ENetError(
-            ENetError::Kind::BadAnswer,
-            QStringLiteral("Resposta inválida do servidor de aplicação em %1 à chamada a %2: %3.")
-                .arg(endPoint(), method, why));
-    };
-
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw badAnswer(QStringLiteral("não é JSON (%1 na posição %2)")
-                            .arg(parseError.errorString(), QString::number(parseError.offset)));
-    if (!document.isObject())
-        throw badAnswer(QStringLiteral("não é um objeto JSON"));
-    const QJsonObject answer = document.object();
-    if (answer.value(QLatin1String("jsonrpc")).toString() != QLatin1String("2.0"))
-        throw badAnswer(QStringLiteral("falta \"jsonrpc\": \"2.0\""));
-
-    const bool hasResult = answer.contains(QLatin1String("result"));
-    const bool hasError = answer.contains(QLatin1String("error"));
-    if (hasResult == hasError)
-        throw badAnswer(hasResult ? QStringLiteral("traz \"result\" e \"error\" ao mesmo tempo")
-                                  : QStringLiteral("não traz \"result\" nem \"error\""));
-
-    const QJsonValue answerId = answer.value(QLatin1String("id"));
-    if (hasError) {
-        int code = 0;
-        QString message;
-        if (!jsonRpcError(answer, code, message))
-            throw badAnswer(QStringLiteral("\"error\" não é um objeto"));
-        // A request the server could not read is answered with a null id.
-        if (!sameId(answerId, id) && !answerId.isNull())
-            throw badAnswer(wrongId(answerId, id));
-        throw ENetError(ENetError::Kind::Rpc,
-                        QStringLiteral("O servidor de aplicação recusou a chamada a %1: %2 (código %3)")
-                            .arg(method, message, QString::number(code)),
-                        code);
-    }
-    if (!sameId(answerId, id))
-        throw badAnswer(wrongId(answerId, id));
-    return TRemoteValue::fromJson(answer.value(QLatin1String("result")));
+    return TRpcAnswerReader(endPoint(), method, id).read(std::move(body));
 }

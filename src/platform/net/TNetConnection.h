@@ -61,10 +61,18 @@ public:
     void setConnected(bool connected);
 
     TRemoteValue call(const QString &method, const QJsonArray &args);
+    // The same with a data packet, already written as JSON (TClientDataSet::dataBytes), as the
+    // last argument: a large configuration goes out as it was written, without a JSON document.
+    TRemoteValue call(const QString &method, const QJsonArray &args, const QByteArray &packetJson);
     // Arguments converted as QJsonValue::fromVariant does (a QJsonObject stays an object).
     TRemoteValue call(const QString &method, const QVariantList &args);
 
     QString endPoint() const; // "host:port", as the messages name the server
+
+    // The body of a call: the JSON-RPC request with its positional arguments, a packet (empty:
+    // none) written in as the last one.
+    static QByteArray requestBody(int id, const QString &method, const QJsonArray &args,
+                                  const QByteArray &packetJson);
 
 Q_SIGNALS:
     void beforeConnect();
@@ -74,9 +82,8 @@ private:
     void close();
     void checkConfiguration() const;
     void probeServer() const;
-    QByteArray requestBody(int id, const QString &method, const QJsonArray &args) const;
     TRemoteValue readAnswer(QNetworkReply &reply, int id, const QString &method, bool timedOut) const;
-    TRemoteValue readJsonRpc(const QByteArray &body, int id, const QString &method) const;
+    TRemoteValue readJsonRpc(QByteArray body, int id, const QString &method) const;
 
     QString m_host;
     int m_port = 0;

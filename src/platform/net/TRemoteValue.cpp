@@ -1,5 +1,7 @@
 #include "TRemoteValue.h"
 
+#include <QJsonDocument>
+
 bool isDataPacketJson(const QJsonValue &value)
 {
     if (!value.isObject())
@@ -21,6 +23,19 @@ TRemoteValue TRemoteValue::fromJson(const QJsonValue &value)
     return result;
 }
 
+TRemoteValue TRemoteValue::fromPacketBytes(QByteArray packetJson)
+{
+    TRemoteValue result;
+    result.m_kind = Kind::DataPacket;
+    result.m_packet = std::move(packetJson);
+    return result;
+}
+
+bool TRemoteValue::isNull() const
+{
+    return m_packet.isEmpty() && (m_json.isNull() || m_json.isUndefined());
+}
+
 QString TRemoteValue::text() const
 {
     return isText() ? m_json.toString() : QString();
@@ -28,10 +43,28 @@ QString TRemoteValue::text() const
 
 QJsonObject TRemoteValue::packet() const
 {
-    return isDataPacket() ? m_json.toObject() : QJsonObject();
+    if (!isDataPacket())
+        return {};
+    if (!m_packet.isEmpty())
+        return QJsonDocument::fromJson(m_packet).object();
+    return m_json.toObject();
+}
+
+QByteArray TRemoteValue::packetBytes() const
+{
+    if (!isDataPacket())
+        return {};
+    if (!m_packet.isEmpty())
+        return m_packet;
+    return QJsonDocument(m_json.toObject()).toJson(QJsonDocument::Compact);
 }
 
 QVariant TRemoteValue::value() const
 {
-    return m_json.toVariant();
+    return json().toVariant();
+}
+
+QJsonValue TRemoteValue::json() const
+{
+    return m_packet.isEmpty() ? m_json : QJsonValue(packet());
 }

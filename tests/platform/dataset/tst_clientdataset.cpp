@@ -1,5 +1,6 @@
 #include "TClientDataSet.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -529,6 +530,93 @@ TEST_F(MenuDataSet, NewPacketKeepsOrderAndFilterWhoseFieldsRemain)
 
     ds.setData(packet);
     EXPECT_EQ(walk(ds), (QStringList{"01.01", "01.02", "02"}));
+}
+
+} // namespace
+
+namespace {
+
+// Rows that arrive already in index order are walked without being sorted; every cursor move,
+// edit and delete must then behave exactly as over rows that had to be sorted into that order.
+TEST(ClientDataSet, RowsAlreadyInOrderBehaveAsSortedOnes)
+{
+    const QStringList codes{QStringLiteral("01"), QStringLiteral("01.01"), QStringLiteral("01.02"),
+                            QStringLiteral("02"), QStringLiteral("SEP1")};
+    const auto build = [&codes](TClientDataSet &ds, bool reversed) {
+        ds.createDataSet({{QStringLiteral("CDMENUITEM"), TFieldType::String, 20},
+                          {QStringLiteral("NRBUTTONLEFT"), TFieldType::Integer}});
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const qsizetype at = reversed ? codes.size() - 1 - i : i;
+            // Distinct positions and one null: no two rows tie, whatever order they came in.
+            ds.appendRecord({codes.at(at), at == 1 ? QVariant() : QVariant(int(10 - at))});
+        }
+        ds.setIndexFieldNames(QStringLiteral("CDMENUITEM"));
+    };
+    TClientDataSet inOrder;
+    TClientDataSet sorted;
+    build(inOrder, false);
+    build(sorted, true);
+    const auto state = [](TClientDataSet &ds) {
+        return QStringList{QString::number(ds.recNo()), QString::number(ds.recordCount()),
+                           QString::number(ds.bof()), QString::number(ds.eof()),
+                           ds.recordCount() ? ds.fields(0).asString() : QString()};
+    };
+    const std::vector<std::pair<const char *, std::function<void(TClientDataSet &)>>> steps{
+        {"walk", [](TClientDataSet &ds) { walk(ds); }},
+        {"last and next",
+         [](TClientDataSet &ds) {
+             ds.last();
+             ds.next();
+         }},
+        {"record 3", [](TClientDataSet &ds) { ds.setRecNo(3); }},
+        {"prior", [](TClientDataSet &ds) { ds.prior(); }},
+        {"locate",
+         [](TClientDataSet &ds) { ds.locate(QStringLiteral("CDMENUITEM"), QStringLiteral("02"), false); }},
+        {"append",
+         [](TClientDataSet &ds) {
+             ds.appendRecord({QStringLiteral("01.03"), 4});
+         }},
+        {"edit a key",
+         [](TClientDataSet &ds) {
+             ds.first();
+             ds.edit();
+             ds.fields(0).setString(QStringLiteral("03"));
+             ds.post();
+         }},
+        {"delete",
+         [](TClientDataSet &ds) {
+             ds.setRecNo(2);
+             ds.deleteRecord();
+         }},
+        {"by position", [](TClientDataSet &ds) { ds.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT")); }},
+        {"walk by position", [](TClientDataSet &ds) { walk(ds); }},
+        {"delete first",
+         [](TClientDataSet &ds) {
+             ds.first();
+             ds.deleteRecord();
+         }},
+        {"insertion order", [](TClientDataSet &ds) { ds.setIndexFieldNames(QString()); }},
+        {"delete last",
+         [](TClientDataSet &ds) {
+             ds.last();
+             ds.deleteRecord();
+         }},
+    };
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(inOrder);
+        step(sorted);
+        if (inOrder.indexFieldNames().isEmpty()) {
+            // Insertion order differs between the two by construction: only the rows compare.
+            QStringList a = walk(inOrder), b = walk(sorted);
+            a.sort();
+            b.sort();
+            EXPECT_EQ(a, b);
+        } else {
+            EXPECT_EQ(state(inOrder), state(sorted));
+            EXPECT_EQ(walk(inOrder), walk(sorted));
+        }
+    }
 }
 
 } // namespace
