@@ -1263,6 +1263,13 @@ void importa(TfrmConfigMenu &form, QChar tipo, const QString &codigo, bool confi
         else
             dialogo->reject();
     });
+    // A dialog that a failure left open is closed, so that the test ends.
+    QTimer::singleShot(30000, &form, [&form] {
+        if (auto *dialogo = form.findChild<TfrmImportConfigMenu *>(); dialogo && dialogo->isVisible()) {
+            ADD_FAILURE() << "o diálogo de importação ficou aberto";
+            dialogo->reject();
+        }
+    });
     form.tbtImportarClick();
 }
 

@@ -107,12 +107,12 @@ TEST(CaminhoCompleto, WhatTheEditorStoresForAnOperatorIsTheMenuTheHostGivesHim)
     // The editor is modal: it is driven from inside its own loop, once it has its systems.
     QTimer espera;
     espera.setInterval(20);
-    const auto conduz = [&] {
-        QWidget *editor = editorAberto();
-        auto *sistema = editor ? editor->findChild<QComboBox *>(QStringLiteral("cbbSistema")) : nullptr;
-        if (!sistema || sistema->count() == 0 || !espera.isActive())
-            return;
-        espera.stop();
+    // The steps of the user; a failed step returns early and the editor is then hidden, which ends
+    // its modal loop, so that a failure never leaves the test waiting.
+    const auto dirige = [&](QWidget *editor, QComboBox *sistema) {
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        sistema->setFocus();
         sistema->setCurrentIndex(sistema->findText(QStringLiteral("GER - "), Qt::MatchStartsWith));
         auto *padrao = editor->findChild<QTreeView *>(QStringLiteral("tvwPadrao"));
         auto *configurada = editor->findChild<QTreeView *>(QStringLiteral("tvwConfigMenu"));
@@ -155,10 +155,28 @@ TEST(CaminhoCompleto, WhatTheEditorStoresForAnOperatorIsTheMenuTheHostGivesHim)
 
         ASSERT_TRUE(invoca(editor, "tbtSalvarClick"));
         conduzido = true;
-        editor->close();
+    };
+    const auto conduz = [&] {
+        QWidget *editor = editorAberto();
+        auto *sistema = editor ? editor->findChild<QComboBox *>(QStringLiteral("cbbSistema")) : nullptr;
+        if (!sistema || sistema->count() == 0 || !espera.isActive())
+            return;
+        espera.stop();
+        dirige(editor, sistema);
+        if (conduzido)
+            editor->close();
+        else
+            editor->hide();
     };
     QObject::connect(&espera, &QTimer::timeout, &principal, conduz);
     espera.start();
+    // Whatever happens, the editor does not stay open for ever.
+    QTimer::singleShot(120000, &principal, [] {
+        if (QWidget *editor = editorAberto()) {
+            ADD_FAILURE() << "o editor não foi conduzido a tempo";
+            editor->hide();
+        }
+    });
     principal.AbreConfiguracaoMenu(QStringLiteral("O"), Operador, QStringLiteral("Thiago Rocha Cavalcanti"));
     ASSERT_TRUE(conduzido);
     EXPECT_TRUE(servicos.failures().isEmpty()) << servicos.failures().join(u'\n').toStdString();
