@@ -80,9 +80,9 @@ public:
         auto novoPadrao = std::make_unique<TClientDataSet>();
         auto novaConfiguracao = std::make_unique<TClientDataSet>();
         auto novoGrupo = std::make_unique<TClientDataSet>();
-        novoPadrao->setData(valorPadrao.packetBytes());
-        novaConfiguracao->setData(valorConfiguracao.packetBytes());
-        novoGrupo->setData(valorGrupo.packetBytes());
+        valorPadrao.assignTo(*novoPadrao);
+        valorConfiguracao.assignTo(*novaConfiguracao);
+        valorGrupo.assignTo(*novoGrupo);
 
         std::swap(m_padrao, novoPadrao);
         std::swap(m_grupo, novoGrupo);

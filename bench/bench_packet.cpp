@@ -73,7 +73,7 @@ void Decode_AnswerToDataSet(benchmark::State &state)
         const TRemoteValue valor =
             TRpcAnswerReader(EndPoint, QStringLiteral("GetMenu"), 1).read(std::move(recebida));
         TClientDataSet ds;
-        ds.setData(valor.packetBytes());
+        valor.assignTo(ds);
         benchmark::DoNotOptimize(ds.recordCount());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
