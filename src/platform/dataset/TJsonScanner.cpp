@@ -95,8 +95,10 @@ void TJsonScanner::parseStringSlow(const char *start, QString *out)
 {
     // Texts with accents but no escape (nearly all of them) are checked here, then converted by
     // Qt in one call.
+    // Not a text that begins with a byte-order mark: QString::fromUtf8 would drop it.
+    const bool marca = m_end - start >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0;
     const char *resume = m_p;
-    if (out && checkUnescaped()) {
+    if (out && !marca && checkUnescaped()) {
         *out = QString::fromUtf8(start, m_p - 1 - start);
         return;
     }

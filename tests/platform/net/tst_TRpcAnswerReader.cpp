@@ -100,6 +100,7 @@ TEST(TRpcAnswerReader, ReadsEveryShapeOfAnswerAsTheDocumentDoes)
         // byte-order mark: read the plain way, and the packet taken from that reading as it is.
         answer("{\"fields\":[{\"name\":\"A\x01\",\"\xEF\xBB\xBF"
                "type\":\"string\",\"size\":2}],\"rows\":[]}"),
+        answer("{\"fields\":[],\"\xEF\xBB\xBFrows\":[]}"), // not a packet: the mark is part of the key
         answer(packet) + "x",
         answer(packet + "]"),
         answer("[" + packet),
