@@ -101,6 +101,9 @@ TEST(TRpcAnswerReader, ReadsEveryShapeOfAnswerAsTheDocumentDoes)
         answer("{\"fields\":[{\"name\":\"A\x01\",\"\xEF\xBB\xBF"
                "type\":\"string\",\"size\":2}],\"rows\":[]}"),
         answer("{\"fields\":[],\"\xEF\xBB\xBFrows\":[]}"), // not a packet: the mark is part of the key
+        answer(R"({"fields":[{"name":"A","type":"string","size":2}],"rows":[[")"
+               "\xEF\xBB\xBF"
+               R"("],["\ufeffB"]]})"),
         answer(packet) + "x",
         answer(packet + "]"),
         answer("[" + packet),
