@@ -80,9 +80,9 @@ public:
         auto novoPadrao = std::make_unique<TClientDataSet>();
         auto novaConfiguracao = std::make_unique<TClientDataSet>();
         auto novoGrupo = std::make_unique<TClientDataSet>();
-        novoPadrao->setData(valorPadrao.packetBytes());
-        novaConfiguracao->setData(valorConfiguracao.packetBytes());
-        novoGrupo->setData(valorGrupo.packetBytes());
+        valorPadrao.assignTo(*novoPadrao);
+        valorConfiguracao.assignTo(*novaConfiguracao);
+        valorGrupo.assignTo(*novoGrupo);
 
         std::swap(m_padrao, novoPadrao);
         std::swap(m_grupo, novoGrupo);
@@ -120,8 +120,9 @@ void Floor_ParseAnswers(benchmark::State &state)
 {
     const Respostas &r = respostas(int(state.range(0)));
     for (auto _ : state) {
+        // The same copies as the load makes, so that both pay for them.
         for (const QByteArray *bytes : {&r.padrao, &r.configuracao, &r.grupo}) {
-            QJsonDocument document = QJsonDocument::fromJson(*bytes);
+            QJsonDocument document = QJsonDocument::fromJson(copia(*bytes));
             benchmark::DoNotOptimize(document);
         }
     }
@@ -133,9 +134,7 @@ void EditorLoad_AnswersToTrees(benchmark::State &state)
     const Respostas &r = respostas(int(state.range(0)));
     TEditorSemTela editor;
     for (auto _ : state) {
-        state.PauseTiming();
         QByteArray padrao = copia(r.padrao), configuracao = copia(r.configuracao), grupo = copia(r.grupo);
-        state.ResumeTiming();
         editor.Carrega(std::move(padrao), std::move(configuracao), std::move(grupo));
         benchmark::DoNotOptimize(editor.Modelo().tvwConfigMenu().Count());
     }

@@ -56,7 +56,9 @@ void Floor_ParseAnswer(benchmark::State &state)
 {
     const QByteArray &bytes = dados(int(state.range(0))).resposta;
     for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        // The same copy as the decode makes, so that both pay for it.
+        const QByteArray recebida(bytes.constData(), bytes.size());
+        QJsonDocument document = QJsonDocument::fromJson(recebida);
         benchmark::DoNotOptimize(document);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -67,13 +69,11 @@ void Decode_AnswerToDataSet(benchmark::State &state)
     const QByteArray &bytes = dados(int(state.range(0))).resposta;
     for (auto _ : state) {
         // The answer arrives in a buffer of its own, which the reader may cut in place.
-        state.PauseTiming();
         QByteArray recebida(bytes.constData(), bytes.size());
-        state.ResumeTiming();
         const TRemoteValue valor =
             TRpcAnswerReader(EndPoint, QStringLiteral("GetMenu"), 1).read(std::move(recebida));
         TClientDataSet ds;
-        ds.setData(valor.packetBytes());
+        valor.assignTo(ds);
         benchmark::DoNotOptimize(ds.recordCount());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

@@ -30,7 +30,7 @@ QByteArray outcome(const TRpcAnswerReader &reader, const QByteArray &body, bool 
     TClientDataSet ds;
     try {
         if (fromBytes)
-            ds.setData(value.packetBytes());
+            value.assignTo(ds);
         else
             ds.setData(value.packet());
     } catch (const EDatabaseError &error) {

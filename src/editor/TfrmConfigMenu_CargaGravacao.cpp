@@ -255,10 +255,10 @@ bool TfrmConfigMenu::CarregaSistema(int indice)
     auto novoGrupo = std::make_unique<TClientDataSet>();
     if (!falha) {
         try {
-            novoPadrao->setData(padrao.packetBytes());
-            novaConfiguracao->setData(configuracao.packetBytes());
+            padrao.assignTo(*novoPadrao);
+            configuracao.assignTo(*novaConfiguracao);
             if (operador)
-                novoGrupo->setData(grupo.packetBytes());
+                grupo.assignTo(*novoGrupo);
         } catch (const EDatabaseError &erro) {
             falha = msg(QStringLiteral("ErroMenu")) + erro.message();
         }

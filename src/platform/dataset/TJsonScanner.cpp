@@ -95,6 +95,10 @@ void TJsonScanner::parseStringSlow(const char *start, QString *out)
 {
     // Texts with accents but no escape (nearly all of them) are checked here, then converted by
     // Qt in one call.
+    // A text that begins with a byte-order mark is left to QJsonDocument, which drops the mark
+    // from values and keeps it in keys.
+    if (out && m_end - start >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0)
+        notPlain();
     const char *resume = m_p;
     if (out && checkUnescaped()) {
         *out = QString::fromUtf8(start, m_p - 1 - start);
@@ -130,8 +134,11 @@ void TJsonScanner::parseStringSlow(const char *start, QString *out)
             }
         }
     }
-    if (out)
-        *out = QString(reinterpret_cast<const QChar *>(units.constData()), units.size());
+    if (!out)
+        return;
+    if (!units.isEmpty() && units.front() == 0xFEFF) // written as an escape
+        notPlain();
+    *out = QString(reinterpret_cast<const QChar *>(units.constData()), units.size());
 }
 
 bool TJsonScanner::checkUnescaped()

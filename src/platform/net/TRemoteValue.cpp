@@ -1,5 +1,7 @@
 #include "TRemoteValue.h"
 
+#include "TClientDataSet.h"
+
 #include <QJsonDocument>
 
 bool isDataPacketJson(const QJsonValue &value)
@@ -57,6 +59,14 @@ QByteArray TRemoteValue::packetBytes() const
     if (!m_packet.isEmpty())
         return m_packet;
     return QJsonDocument(m_json.toObject()).toJson(QJsonDocument::Compact);
+}
+
+void TRemoteValue::assignTo(TClientDataSet &dataSet) const
+{
+    if (!m_packet.isEmpty())
+        dataSet.setData(m_packet);
+    else
+        dataSet.setData(isDataPacket() ? m_json.toObject() : QJsonObject());
 }
 
 QVariant TRemoteValue::value() const

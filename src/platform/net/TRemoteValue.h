@@ -6,13 +6,14 @@
 #include <QString>
 #include <QVariant>
 
+class TClientDataSet;
+
 // The one value a remote method returns. A text (for every method but the list of systems, an
-// error text written by the server), a data packet (assign it to a TClientDataSet with setData),
-// or any other plain value (true when a configuration was stored, a number, null).
+// error text written by the server), a data packet (assign it to a TClientDataSet with
+// assignTo), or any other plain value (true when a configuration was stored, a number, null).
 //
 // A data packet read from an answer is kept as the JSON text it came in, so that a dataset reads
-// it straight from the bytes (setData(packetBytes())); the JSON object is made only when a
-// caller asks for it.
+// it straight from the bytes; the JSON object is made only when a caller asks for it.
 class TRemoteValue
 {
 public:
@@ -37,7 +38,11 @@ public:
     QString text() const;           // the text; empty for the other kinds
     QJsonObject packet() const;     // the data packet; empty for the other kinds
     QByteArray packetBytes() const; // the data packet as JSON text; empty for the other kinds
-    QVariant value() const;         // the value as received, whatever its kind
+    // Fills a dataset with the data packet, from the bytes it came in when it came so, from the
+    // JSON object otherwise (a text made of an object may read differently). EDatabaseError for a
+    // packet the dataset refuses, or for any other kind of value; the dataset then stays as it was.
+    void assignTo(TClientDataSet &dataSet) const;
+    QVariant value() const; // the value as received, whatever its kind
     QJsonValue json() const;
 
 private:

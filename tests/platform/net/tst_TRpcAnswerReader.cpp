@@ -30,7 +30,7 @@ QString outcome(const std::function<TRemoteValue()> &read, bool fromBytes)
     TClientDataSet ds;
     try {
         if (fromBytes)
-            ds.setData(value.packetBytes());
+            value.assignTo(ds);
         else
             ds.setData(value.packet());
     } catch (const EDatabaseError &error) {
@@ -96,6 +96,14 @@ TEST(TRpcAnswerReader, ReadsEveryShapeOfAnswerAsTheDocumentDoes)
         R"({"jsonrpc":"2.0","id":7,"error":{"code":-32601,"message":"Método desconhecido"}})",
         R"({"jsonrpc":"2.0","id":null,"error":"x"})",
         "\xEF\xBB\xBF" + answer(packet),
+        // Raw control characters (which QJsonDocument lets through) and a key that begins with a
+        // byte-order mark: read the plain way, and the packet taken from that reading as it is.
+        answer("{\"fields\":[{\"name\":\"A\x01\",\"\xEF\xBB\xBF"
+               "type\":\"string\",\"size\":2}],\"rows\":[]}"),
+        answer("{\"fields\":[],\"\xEF\xBB\xBFrows\":[]}"), // not a packet: the mark is part of the key
+        answer(R"({"fields":[{"name":"A","type":"string","size":2}],"rows":[[")"
+               "\xEF\xBB\xBF"
+               R"("],["\ufeffB"]]})"),
         answer(packet) + "x",
         answer(packet + "]"),
         answer("[" + packet),
