@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -163,3 +164,27 @@ private:
 
 // A POST of a body to the server object, as raw bytes, with extra header lines ("Name: value\r\n").
 QByteArray rawPost(const QByteArray &body, const QByteArray &extraHeaders = {});
+
+// A test on each database with the demo data loaded; the server process starts on demand.
+class DemoServerTest : public ::testing::TestWithParam<DatabaseKind>
+{
+protected:
+    void SetUp() override
+    {
+        m_database = std::make_unique<TestDatabase>(GetParam());
+        if (m_database->url().isEmpty())
+            GTEST_SKIP() << m_database->skipReason().toStdString();
+        QString output;
+        ASSERT_EQ(loadDemo(m_database->url(), fixtureDataDir(), &output), 0) << output.toStdString();
+    }
+
+    void startServer(const QStringList &extraArgs = {})
+    {
+        m_server = std::make_unique<ServerProcess>(m_database->url(), extraArgs);
+        QString error;
+        ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
+    }
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<ServerProcess> m_server;
+};

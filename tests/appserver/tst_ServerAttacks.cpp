@@ -58,25 +58,9 @@ qsizetype sendChunked(RawConnection &connection, qsizetype total)
     return sent;
 }
 
-class ServerAttackTest : public ::testing::TestWithParam<DatabaseKind>
+class ServerAttackTest : public DemoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        m_database = std::make_unique<TestDatabase>(GetParam());
-        if (m_database->url().isEmpty())
-            GTEST_SKIP() << m_database->skipReason().toStdString();
-        QString output;
-        ASSERT_EQ(loadDemo(m_database->url(), fixtureDataDir(), &output), 0) << output.toStdString();
-    }
-
-    void startServer(const QStringList &extraArgs = {})
-    {
-        m_server = std::make_unique<ServerProcess>(m_database->url(), extraArgs);
-        QString error;
-        ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
-    }
-
     RawAnswer roundTrip(const QByteArray &request)
     {
         RawConnection connection(m_server->port());
@@ -90,8 +74,6 @@ protected:
         return client.call(QStringLiteral("GetMenu"), {"9999", "O", "000000000001", "FIN", "S"}).rows();
     }
 
-    std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<ServerProcess> m_server;
     QByteArray m_token;
 };
 

@@ -4,10 +4,10 @@
 #include "ServerHarness.h"
 #include "TClientDataSet.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -91,23 +91,12 @@ QByteArray fixtureBitmap()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class MenuServerTest : public ::testing::TestWithParam<DatabaseKind>
+class MenuServerTest : public DemoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        m_database = std::make_unique<TestDatabase>(GetParam());
-        if (m_database->url().isEmpty())
-            GTEST_SKIP() << m_database->skipReason().toStdString();
-        QString output;
-        ASSERT_EQ(loadDemo(m_database->url(), fixtureDataDir(), &output), 0) << output.toStdString();
-    }
-
     void startServer(const QStringList &extraArgs = {})
     {
-        m_server = std::make_unique<ServerProcess>(m_database->url(), extraArgs);
-        QString error;
-        ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
+        DemoServerTest::startServer(extraArgs);
         m_client = std::make_unique<RpcClient>(m_server->port());
     }
 
@@ -125,8 +114,6 @@ protected:
         return m_client->call(QStringLiteral("GetQueryData"), {sql, params});
     }
 
-    std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<RpcClient> m_client;
 };
 
