@@ -54,8 +54,7 @@ void TMenuTreeModel::SetOperador(bool operador)
     if (m_operador == operador)
         return;
     m_operador = operador;
-    if (!m_reiniciando && rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::ForegroundRole});
+    RepintaTudo();
 }
 
 void TMenuTreeModel::ImagensAlteradas()
@@ -126,7 +125,11 @@ QVariant TMenuTreeModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole:
         return Icone(node);
     case Qt::ForegroundRole:
+        if (PesquisaValida())
+            return CorPesquisa(node, role);
         return Cor(node);
+    case Qt::BackgroundRole:
+        return PesquisaValida() ? CorPesquisa(node, role) : QVariant();
     case PapelIndiceImagem:
         return node->ImageIndex();
     case PapelIndiceEstado:
@@ -163,6 +166,65 @@ QVariant TMenuTreeModel::Cor(const TMenuNode *node) const
     if (dados->TipoMenu < 0)
         return QBrush(QColor(CorDesabilitado));
     return QVariant();
+}
+
+void TMenuTreeModel::SetPesquisa(const std::vector<TMenuNode *> &achados, bool esmaece)
+{
+    m_marcas.assign(std::size_t(m_tree.Count()), SemMarca);
+    for (const TMenuNode *node : achados) {
+        m_marcas[std::size_t(node->AbsoluteIndex())] = MarcaAchado;
+        // Up to the first ancestor already known to hold a match.
+        for (const TMenuNode *pai = node->Parent(); pai; pai = pai->Parent()) {
+            char &marca = m_marcas[std::size_t(pai->AbsoluteIndex())];
+            if (marca != SemMarca)
+                break;
+            marca = MarcaAncestral;
+        }
+    }
+    m_geracaoPesquisa = m_tree.TextGeneration();
+    m_esmaece = esmaece;
+    RepintaTudo();
+}
+
+void TMenuTreeModel::LimpaPesquisa()
+{
+    if (m_marcas.empty())
+        return;
+    m_marcas.clear();
+    RepintaTudo();
+}
+
+bool TMenuTreeModel::PesquisaValida() const
+{
+    return !m_marcas.empty() && m_geracaoPesquisa == m_tree.TextGeneration();
+}
+
+char TMenuTreeModel::Marca(const TMenuNode *node) const
+{
+    if (!node || !PesquisaValida())
+        return SemMarca;
+    return m_marcas[std::size_t(node->AbsoluteIndex())];
+}
+
+QVariant TMenuTreeModel::CorPesquisa(const TMenuNode *node, int role) const
+{
+    const char marca = m_marcas[std::size_t(node->AbsoluteIndex())];
+    if (role == Qt::BackgroundRole)
+        return marca == MarcaAchado ? QVariant(QBrush(QColor(CorAchado))) : QVariant();
+    const QVariant cor = Cor(node);
+    if (marca == MarcaAchado || !m_esmaece)
+        return cor;
+    // The others keep their meaning (silver, red) but step back.
+    QColor esmaecida = cor.isValid() ? cor.value<QBrush>().color() : QColor(Qt::black);
+    esmaecida.setAlpha(90);
+    return QBrush(esmaecida);
+}
+
+void TMenuTreeModel::RepintaTudo()
+{
+    // Views repaint what they show when told of a range that covers the top level.
+    if (!m_reiniciando && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 QIcon TMenuTreeModel::Icone(const TMenuNode *node) const

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
+#include <vector>
 
 class TImageList;
 class TMenuNode;
@@ -36,6 +37,7 @@ public:
 
     static constexpr QRgb CorDesabilitado = 0xffc0c0c0; // silver
     static constexpr QRgb CorVermelha = 0xffff0000;     // group-enabled / not yet configured
+    static constexpr QRgb CorAchado = 0xffffe680;       // behind a search's matches
 
     TMenuTreeModel(TMenuTree &tree, const TImageList &imagens, TTipoArvore tipo, const QString &titulo,
                    QObject *parent = nullptr);
@@ -53,6 +55,14 @@ public:
     void ImagensAlteradas();
     // The size of the decoration the views should reserve.
     QSize TamanhoIcone() const;
+
+    // A search's matches (in the tree's pre-order) are drawn highlighted; with esmaece, every
+    // other item paler. The marks hold only until the tree changes: the search is then run again.
+    void SetPesquisa(const std::vector<TMenuNode *> &achados, bool esmaece);
+    void LimpaPesquisa();
+    // What a search marked: the item matches, or it holds a match among its descendants.
+    bool Achado(const TMenuNode *node) const { return Marca(node) == MarcaAchado; }
+    bool ContemAchado(const TMenuNode *node) const { return Marca(node) != SemMarca; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -85,6 +95,16 @@ private:
 
     QIcon Icone(const TMenuNode *node) const;
     QVariant Cor(const TMenuNode *node) const;
+    QVariant CorPesquisa(const TMenuNode *node, int role) const;
+    enum : char
+    {
+        SemMarca,
+        MarcaAncestral,
+        MarcaAchado
+    };
+    char Marca(const TMenuNode *node) const;
+    bool PesquisaValida() const;
+    void RepintaTudo();
 
     TMenuTree &m_tree;
     const TImageList &m_imagens;
@@ -94,4 +114,7 @@ private:
     bool m_operador = false;
     bool m_reiniciando = false;
     mutable QHash<qint64, QIcon> m_icones; // by image index and state index
+    std::vector<char> m_marcas;            // by pre-order position; empty without a search
+    quint64 m_geracaoPesquisa = 0;         // the tree's text generation the marks belong to
+    bool m_esmaece = false;
 };

@@ -1,6 +1,7 @@
 #include "TfrmConfigMenu.h"
 
 #include "HostServices.h"
+#include "TBarraPesquisa.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "TMenuTreeModel.h"
@@ -92,6 +93,9 @@ TfrmConfigMenu::~TfrmConfigMenu()
     delete FFiltroEntrada; // no input reaches an editor that is going away
     FFiltroEntrada = nullptr;
     FormDestroy();
+    // The search fields hold on to the trees: they go before them.
+    delete panPesquisaConfig;
+    delete panPesquisaPadrao;
     // The views and the toolbar outlive the model they show: take them off it first.
     for (QTreeView *view : {tvwConfigMenu, tvwPadrao}) {
         disconnect(view, nullptr, this, nullptr);

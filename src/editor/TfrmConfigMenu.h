@@ -31,6 +31,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class QUndoCommand;
+class TBarraPesquisa;
 class THotKey;
 class TMenuNode;
 class TMenuTree;
@@ -201,6 +202,9 @@ public Q_SLOTS:
     void tbtDesfazerClick();
     void tbtRefazerClick();
 
+    // Ctrl+F: the search field of the focused tree.
+    void actPesquisarClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -226,6 +230,7 @@ private:
     void PreencheSistemas(const QString &resposta);
     void onFocusChanged(QWidget *old, QWidget *now);
     void LigaArvore(QTreeView *view, TMenuTreeModel *model);
+    void CriaPesquisa();
 
     // Choosing a system.
     void LimpaTela();
@@ -333,6 +338,9 @@ public:
     QSplitter *splPadrao = nullptr;
     QTreeView *tvwConfigMenu = nullptr;
     QTreeView *tvwPadrao = nullptr;
+    TBarraPesquisa *panPesquisaConfig = nullptr;
+    TBarraPesquisa *panPesquisaPadrao = nullptr;
+    QAction *actPesquisar = nullptr;
     QFrame *panLegenda = nullptr;
     QLabel *lblHabGrupo = nullptr;
     QToolBar *tobItem = nullptr;

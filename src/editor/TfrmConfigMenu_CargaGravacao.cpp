@@ -383,7 +383,7 @@ void TfrmConfigMenu::tbtLimpaMenuClick()
     const QString pergunta = formata(msgPadrao->Msg(QStringLiteral("ConfLimpaMenu")), lblOperGrup->text());
     if (ConfirmaSimNao(pergunta, this) != TResposta::Sim)
         return;
-    ExecutaPassoDeCarga(QStringLiteral("Limpar o menu"),
+    ExecutaPassoDeCarga(TradTexto(QStringLiteral("Limpar o menu")),
                         [this] { FModelo->ClearTree(FModelo->tvwConfigMenu(), true); });
     tbtLimpaMenu->setEnabled(false);
     // The operator's groups grant screens: he chooses at once how to fill the menu again.
@@ -419,7 +419,7 @@ void TfrmConfigMenu::mnuOpcHabilClick()
 {
     if (!cdsConfigPadrao->active())
         return;
-    ExecutaPassoDeCarga(QStringLiteral("Carregar as opções habilitadas"),
+    ExecutaPassoDeCarga(TradTexto(QStringLiteral("Carregar as opções habilitadas")),
                         [this] { TCargaAutomatica(*FModelo).OpcoesHabilitadas(*cdsConfigPadrao); });
 }
 
@@ -427,7 +427,7 @@ void TfrmConfigMenu::mnuOpcDesabilClick()
 {
     if (!cdsConfigPadrao->active())
         return;
-    ExecutaPassoDeCarga(QStringLiteral("Carregar as opções desabilitadas"),
+    ExecutaPassoDeCarga(TradTexto(QStringLiteral("Carregar as opções desabilitadas")),
                         [this] { TCargaAutomatica(*FModelo).OpcoesDesabilitadas(*cdsConfigPadrao); });
 }
 
@@ -440,7 +440,7 @@ void TfrmConfigMenu::mnuOpcHabTelaClick()
     const TRemoteValue antes = varHabTela();
     auto depois = std::make_shared<TRemoteValue>();
     ExecutaPassoDeCarga(
-        QStringLiteral("Habilitar a tela '%1'").arg(NomeDoItem(tela)),
+        TradTexto(QStringLiteral("Habilitar a tela '%1'")).arg(NomeDoItem(tela)),
         [this, tela, depois] {
             const QJsonObject resultado = TCargaAutomatica(*FModelo).HabilitaTela(
                 *cdsConfigMenu, varHabTela().packet(), *cdsConfigPadrao, tela);
@@ -462,7 +462,7 @@ void TfrmConfigMenu::tbtImportarClick()
     dialogo.SetSistema(SistemaComIdioma(sistema, RetornaIdioma()));
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    ExecutaPassoDeCarga(QStringLiteral("Importar uma configuração"), [this, &dialogo] {
+    ExecutaPassoDeCarga(TradTexto(QStringLiteral("Importar uma configuração")), [this, &dialogo] {
         cdsConfigMenu->setData(dialogo.Dados().packet());
         cdsConfigMenu->setLogChanges(false);
         TCargaAutomatica(*FModelo).ImportaConfiguracao(*cdsConfigMenu);
@@ -500,9 +500,10 @@ bool TfrmConfigMenu::getMenuGrupOper(const QString &codigo)
         MostraMensagem(msgPadrao->Msg(QStringLiteral("ErroMenu")) + erro.message(), TMsgDlgType::Error, this);
         return false;
     }
-    return ExecutaPassoDeCarga(QStringLiteral("Importar o controle de acesso do produto composto"), [&] {
-        TCargaAutomatica carga(*FModelo);
-        carga.CarregaMenuComposto(menuComposto);
-        carga.FiltraPorGrupos(menusGrupo);
-    });
+    return ExecutaPassoDeCarga(TradTexto(QStringLiteral("Importar o controle de acesso do produto composto")),
+                               [&] {
+                                   TCargaAutomatica carga(*FModelo);
+                                   carga.CarregaMenuComposto(menuComposto);
+                                   carga.FiltraPorGrupos(menusGrupo);
+                               });
 }

@@ -1,11 +1,13 @@
 // Enabling and disabling, deleting, the keys, and the commands' availability.
 #include "HostServices.h"
+#include "TBarraPesquisa.h"
 #include "TComandosEdicao.h"
 #include "TConfigMenuModel.h"
 #include "TMessages.h"
 #include "TfrmConfigMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +63,14 @@ void TfrmConfigMenu::FormKeyDown(int &key, Qt::KeyboardModifiers)
         tbtAlterar->trigger();
     if (key == Qt::Key_F4 && tbtExcluir->isEnabled())
         tbtExcluir->trigger();
+}
+
+void TfrmConfigMenu::actPesquisarClick()
+{
+    const QWidget *foco = QApplication::focusWidget();
+    const bool noPadrao =
+        foco && tvwPadrao->isVisible() && (foco == tvwPadrao || panPesquisaPadrao->isAncestorOf(foco));
+    (noPadrao ? panPesquisaPadrao : panPesquisaConfig)->Ativa();
 }
 
 void TfrmConfigMenu::tvwConfigMenuDblClick()

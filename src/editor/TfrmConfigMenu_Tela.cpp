@@ -2,6 +2,7 @@
 #include "HostServices.h"
 #include "LayoutsMenu.h"
 #include "MensagensConfigMenu.h"
+#include "TBarraPesquisa.h"
 #include "TCancelaEspera.h"
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
@@ -117,8 +118,19 @@ QWidget *itemLegenda(const QString &name, const QString &text, const QColor &col
 
 } // namespace
 
+void TfrmConfigMenu::CriaPesquisa()
+{
+    actPesquisar = new QAction(QStringLiteral("Pesquisar"), this);
+    actPesquisar->setObjectName(QStringLiteral("actPesquisar"));
+    actPesquisar->setShortcut(QKeySequence::Find);
+    actPesquisar->setShortcutContext(Qt::WindowShortcut);
+    addAction(actPesquisar);
+    connect(actPesquisar, &QAction::triggered, this, &TfrmConfigMenu::actPesquisarClick);
+}
+
 void TfrmConfigMenu::CriaNaoVisuais()
 {
+    CriaPesquisa();
     msgPadrao = new TMessages(MensagensConfigMenu(), this);
     msgPadrao->setObjectName(QStringLiteral("msgPadrao"));
 
@@ -316,6 +328,9 @@ QWidget *TfrmConfigMenu::CriaLadoEsquerdo()
     connect(tvwConfigMenu, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ppmHabilita->popup(tvwConfigMenu->viewport()->mapToGlobal(pos)); });
     connect(tvwConfigMenu, &QAbstractItemView::doubleClicked, this, &TfrmConfigMenu::tvwConfigMenuDblClick);
+    panPesquisaConfig =
+        new TBarraPesquisa(QStringLiteral("panPesquisaConfig"), *tvwConfigMenu, *FModeloConfig, coluna);
+    colunaLayout->addWidget(panPesquisaConfig);
     colunaLayout->addWidget(tvwConfigMenu, 1);
     colunaLayout->addWidget(CriaLegenda());
     layout->addWidget(coluna, 1);
@@ -333,6 +348,9 @@ QWidget *TfrmConfigMenu::CriaLadoPadrao()
     layout->setSpacing(4);
     tvwPadrao = arvore(QStringLiteral("tvwPadrao"), lado);
     LigaArvore(tvwPadrao, FModeloPadrao.get());
+    panPesquisaPadrao =
+        new TBarraPesquisa(QStringLiteral("panPesquisaPadrao"), *tvwPadrao, *FModeloPadrao, lado);
+    layout->addWidget(panPesquisaPadrao);
     layout->addWidget(tvwPadrao, 1);
     // The red of the default tree means something else than the red of the configured one.
     auto *legenda = new QWidget(lado);

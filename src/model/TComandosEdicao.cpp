@@ -3,7 +3,16 @@
 #include "TConfigMenuModel.h"
 #include "TImageList.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// The steps' names are read by the user: in his language, through the translation the host
+// installed (the model itself knows no widgets and no host).
+QString Traduz(const char *texto)
+{
+    return QCoreApplication::translate("menucfg", texto);
+}
 
 QString Aspas(const QString &nome)
 {
@@ -29,8 +38,8 @@ QString ComSubitens(const QString &texto, int subitens)
 {
     if (subitens <= 0)
         return texto;
-    return texto +
-           (subitens == 1 ? QStringLiteral(" e 1 subitem") : QStringLiteral(" e %1 subitens").arg(subitens));
+    return subitens == 1 ? Traduz("%1 e 1 subitem").arg(texto)
+                         : Traduz("%1 e %2 subitens").arg(texto, QString::number(subitens));
 }
 
 } // namespace
@@ -51,8 +60,8 @@ TComandoHabilitacao::TComandoHabilitacao(TEdicaoMenu &edicao, TMenuNode *node)
 {
     if (!node)
         return;
-    const QString verbo = m_habilitar ? QStringLiteral("Habilitar ") : QStringLiteral("Desabilitar ");
-    setText(ComSubitens(verbo + Aspas(NomeDoItem(node)), Subitens(node)));
+    const QString verbo = m_habilitar ? Traduz("Habilitar %1") : Traduz("Desabilitar %1");
+    setText(ComSubitens(verbo.arg(Aspas(NomeDoItem(node))), Subitens(node)));
 }
 
 void TComandoHabilitacao::redo()
@@ -76,7 +85,7 @@ TComandoInclusao::TComandoInclusao(TEdicaoMenu &edicao, TMenuNode *selecionado, 
       m_comoFilho(comoFilho), m_valores(valores)
 {
     QString caption = valores.Caption;
-    setText(QStringLiteral("Incluir ") + Aspas(caption.remove(QLatin1Char('&'))));
+    setText(Traduz("Incluir %1").arg(Aspas(caption.remove(QLatin1Char('&')))));
 }
 
 void TComandoInclusao::redo()
@@ -95,7 +104,7 @@ void TComandoInclusao::undo()
 TComandoAlteracao::TComandoAlteracao(TEdicaoMenu &edicao, TMenuNode *node, const TValoresItem &valores)
     : m_edicao(edicao), m_caminho(CaminhoDoNo(node)), m_valores(valores)
 {
-    setText(QStringLiteral("Alterar ") + Aspas(NomeDoItem(node)));
+    setText(Traduz("Alterar %1").arg(Aspas(NomeDoItem(node))));
 }
 
 void TComandoAlteracao::redo()
@@ -115,7 +124,7 @@ void TComandoAlteracao::undo()
 TComandoMovimento::TComandoMovimento(TEdicaoMenu &edicao, TMenuNode *node, TMenuNode *alvo, bool comoFilho)
     : m_edicao(edicao), m_caminho(CaminhoDoNo(node)), m_alvo(CaminhoDoNo(alvo)), m_comoFilho(comoFilho)
 {
-    setText(QStringLiteral("Mover ") + Aspas(NomeDoItem(node)));
+    setText(Traduz("Mover %1").arg(Aspas(NomeDoItem(node))));
 }
 
 void TComandoMovimento::redo()
@@ -138,7 +147,7 @@ void TComandoMovimento::undo()
 TComandoCopia::TComandoCopia(TEdicaoMenu &edicao, TMenuNode *origem, TMenuNode *alvo, bool comoFilho)
     : m_edicao(edicao), m_origem(CaminhoDoNo(origem)), m_alvo(CaminhoDoNo(alvo)), m_comoFilho(comoFilho)
 {
-    setText(QStringLiteral("Incluir ") + Aspas(NomeDoItem(origem)) + QStringLiteral(" do menu padrão"));
+    setText(Traduz("Incluir %1 do menu padrão").arg(Aspas(NomeDoItem(origem))));
 }
 
 void TComandoCopia::redo()
@@ -159,7 +168,7 @@ void TComandoCopia::undo()
 TComandoExclusao::TComandoExclusao(TEdicaoMenu &edicao, TMenuNode *node)
     : m_edicao(edicao), m_caminho(CaminhoDoNo(node))
 {
-    setText(QStringLiteral("Excluir ") + Aspas(NomeDoItem(node)));
+    setText(Traduz("Excluir %1").arg(Aspas(NomeDoItem(node))));
 }
 
 void TComandoExclusao::redo()
@@ -186,21 +195,21 @@ QString TComandoBarra::Nome() const
 {
     const auto nome = [this](const TControleBarra &controle) -> QString {
         if (controle.Separador)
-            return QStringLiteral("um separador");
-        return QStringLiteral("o botão ") + Aspas(NomeDoItem(NoConfigurado(m_edicao, controle.Caminho)));
+            return Traduz("um separador");
+        return Traduz("o botão %1").arg(Aspas(NomeDoItem(NoConfigurado(m_edicao, controle.Caminho))));
     };
     std::size_t i = 0;
     while (i < m_antes.size() && i < m_depois.size() && m_antes[i] == m_depois[i])
         ++i;
     if (m_depois.size() > m_antes.size())
-        return QStringLiteral("Adicionar ") + nome(m_depois[i]);
+        return Traduz("Adicionar %1").arg(nome(m_depois[i]));
     if (m_depois.size() < m_antes.size())
-        return QStringLiteral("Remover ") + nome(m_antes[i]);
+        return Traduz("Remover %1").arg(nome(m_antes[i]));
     if (i >= m_antes.size())
-        return QStringLiteral("Editar a barra de botões");
+        return Traduz("Editar a barra de botões");
     // One control took another place: it went right when what followed it now stands first.
     const bool paraDireita = i + 1 < m_antes.size() && m_antes[i + 1] == m_depois[i];
-    return QStringLiteral("Mover ") + nome(paraDireita ? m_antes[i] : m_depois[i]);
+    return Traduz("Mover %1").arg(nome(paraDireita ? m_antes[i] : m_depois[i]));
 }
 
 void TComandoBarra::redo()

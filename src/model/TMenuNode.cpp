@@ -66,6 +66,7 @@ void TMenuNode::SetText(const QString &text)
     if (m_text == text)
         return;
     m_text = text;
+    ++m_tree->m_textGeneration;
     m_tree->NotifyChanged(this);
 }
 

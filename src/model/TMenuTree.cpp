@@ -263,6 +263,7 @@ TMenuNode *TMenuTree::Detach(TMenuNode *node)
 
 void TMenuTree::StructureChanged()
 {
+    ++m_textGeneration;
     m_preorderValid = false;
     InvalidateIndexes();
 }

@@ -70,6 +70,10 @@ public:
     TMenuNode *FindByCodigo(const QString &codigo) const;
     void InvalidateIndexes() const;
 
+    // Grows with every change of the structure or of a node's text: what is derived from the
+    // texts (a search index) is rebuilt when it differs from the one it was built at.
+    quint64 TextGeneration() const { return m_textGeneration; }
+
     // Visits the subtree of a node (null: the whole tree) in pre-order, without recursion.
     void ForEachPreOrder(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const;
     // Visits the subtree of a node (null: the whole tree) children first, each child list
@@ -101,6 +105,7 @@ private:
     TMenuNode *m_selected = nullptr;
     IMenuTreeObserver *m_observer = nullptr;
     int m_updateCount = 0;
+    quint64 m_textGeneration = 0;
     bool m_selectionChangedWhileUpdating = false;
 
     mutable std::vector<TMenuNode *> m_preorder;

@@ -28,6 +28,114 @@
         <translation>Legend:</translation>
     </message>
     <message>
+        <source>Pesquisar (Ctrl+F)</source>
+        <translation>Search (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Procura no título, no código da tela e no atalho, sem distinguir acentos nem maiúsculas</source>
+        <translation>Searches the caption, the screen code and the shortcut, ignoring accents and letter case</translation>
+    </message>
+    <message>
+        <source>Ocultar os demais</source>
+        <translation>Hide the others</translation>
+    </message>
+    <message>
+        <source>Oculta os itens que não atendem à pesquisa, em vez de esmaecê-los</source>
+        <translation>Hides the items that do not match the search instead of dimming them</translation>
+    </message>
+    <message>
+        <source>nenhum item</source>
+        <translation>no items</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 itens</source>
+        <translation>%1 items</translation>
+    </message>
+    <message>
+        <source>%1 e 1 subitem</source>
+        <translation>%1 and 1 subitem</translation>
+    </message>
+    <message>
+        <source>%1 e %2 subitens</source>
+        <translation>%1 and %2 subitems</translation>
+    </message>
+    <message>
+        <source>Habilitar %1</source>
+        <translation>Enable %1</translation>
+    </message>
+    <message>
+        <source>Desabilitar %1</source>
+        <translation>Disable %1</translation>
+    </message>
+    <message>
+        <source>Incluir %1</source>
+        <translation>Add %1</translation>
+    </message>
+    <message>
+        <source>Alterar %1</source>
+        <translation>Change %1</translation>
+    </message>
+    <message>
+        <source>Mover %1</source>
+        <translation>Move %1</translation>
+    </message>
+    <message>
+        <source>Incluir %1 do menu padrão</source>
+        <translation>Add %1 from the default menu</translation>
+    </message>
+    <message>
+        <source>Excluir %1</source>
+        <translation>Delete %1</translation>
+    </message>
+    <message>
+        <source>um separador</source>
+        <translation>a separator</translation>
+    </message>
+    <message>
+        <source>o botão %1</source>
+        <translation>the button %1</translation>
+    </message>
+    <message>
+        <source>Adicionar %1</source>
+        <translation>Add %1</translation>
+    </message>
+    <message>
+        <source>Remover %1</source>
+        <translation>Remove %1</translation>
+    </message>
+    <message>
+        <source>Editar a barra de botões</source>
+        <translation>Edit the toolbar</translation>
+    </message>
+    <message>
+        <source>Limpar o menu</source>
+        <translation>Clear the menu</translation>
+    </message>
+    <message>
+        <source>Carregar as opções habilitadas</source>
+        <translation>Load the enabled options</translation>
+    </message>
+    <message>
+        <source>Carregar as opções desabilitadas</source>
+        <translation>Load the disabled options</translation>
+    </message>
+    <message>
+        <source>Habilitar a tela '%1'</source>
+        <translation>Enable the screen '%1'</translation>
+    </message>
+    <message>
+        <source>Importar uma configuração</source>
+        <translation>Import a configuration</translation>
+    </message>
+    <message>
+        <source>Importar o controle de acesso do produto composto</source>
+        <translation>Import the composite product's access control</translation>
+    </message>
+    <message>
         <source>Habilitado</source>
         <translation>Enabled</translation>
     </message>

@@ -28,6 +28,114 @@
         <translation>Leyenda:</translation>
     </message>
     <message>
+        <source>Pesquisar (Ctrl+F)</source>
+        <translation>Buscar (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Procura no título, no código da tela e no atalho, sem distinguir acentos nem maiúsculas</source>
+        <translation>Busca en el título, el código de pantalla y el atajo, sin distinguir acentos ni mayúsculas</translation>
+    </message>
+    <message>
+        <source>Ocultar os demais</source>
+        <translation>Ocultar los demás</translation>
+    </message>
+    <message>
+        <source>Oculta os itens que não atendem à pesquisa, em vez de esmaecê-los</source>
+        <translation>Oculta los ítems que no coinciden con la búsqueda, en lugar de atenuarlos</translation>
+    </message>
+    <message>
+        <source>nenhum item</source>
+        <translation>ningún ítem</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 itens</source>
+        <translation>%1 ítems</translation>
+    </message>
+    <message>
+        <source>%1 e 1 subitem</source>
+        <translation>%1 y 1 subítem</translation>
+    </message>
+    <message>
+        <source>%1 e %2 subitens</source>
+        <translation>%1 y %2 subítems</translation>
+    </message>
+    <message>
+        <source>Habilitar %1</source>
+        <translation>Habilitar %1</translation>
+    </message>
+    <message>
+        <source>Desabilitar %1</source>
+        <translation>Deshabilitar %1</translation>
+    </message>
+    <message>
+        <source>Incluir %1</source>
+        <translation>Incluir %1</translation>
+    </message>
+    <message>
+        <source>Alterar %1</source>
+        <translation>Modificar %1</translation>
+    </message>
+    <message>
+        <source>Mover %1</source>
+        <translation>Mover %1</translation>
+    </message>
+    <message>
+        <source>Incluir %1 do menu padrão</source>
+        <translation>Incluir %1 del menú estándar</translation>
+    </message>
+    <message>
+        <source>Excluir %1</source>
+        <translation>Eliminar %1</translation>
+    </message>
+    <message>
+        <source>um separador</source>
+        <translation>un separador</translation>
+    </message>
+    <message>
+        <source>o botão %1</source>
+        <translation>el botón %1</translation>
+    </message>
+    <message>
+        <source>Adicionar %1</source>
+        <translation>Agregar %1</translation>
+    </message>
+    <message>
+        <source>Remover %1</source>
+        <translation>Quitar %1</translation>
+    </message>
+    <message>
+        <source>Editar a barra de botões</source>
+        <translation>Editar la barra de botones</translation>
+    </message>
+    <message>
+        <source>Limpar o menu</source>
+        <translation>Limpiar el menú</translation>
+    </message>
+    <message>
+        <source>Carregar as opções habilitadas</source>
+        <translation>Cargar las opciones habilitadas</translation>
+    </message>
+    <message>
+        <source>Carregar as opções desabilitadas</source>
+        <translation>Cargar las opciones deshabilitadas</translation>
+    </message>
+    <message>
+        <source>Habilitar a tela '%1'</source>
+        <translation>Habilitar la pantalla '%1'</translation>
+    </message>
+    <message>
+        <source>Importar uma configuração</source>
+        <translation>Importar una configuración</translation>
+    </message>
+    <message>
+        <source>Importar o controle de acesso do produto composto</source>
+        <translation>Importar el control de acceso del producto compuesto</translation>
+    </message>
+    <message>
         <source>Habilitado</source>
         <translation>Habilitado</translation>
     </message>
