@@ -3,22 +3,31 @@
 // editing commands on a 10,000-item menu inside menus of 10,000 and 100,000 items, each beside
 // the floor of building a QStandardItemModel with the same texts in the same run. The ratios to
 // the floor and the growth from 10,000 to 100,000 items are printed at the end.
+// Also: a search typed into a tree, keystroke by keystroke, beside a QSortFilterProxyModel over a
+// QStandardItemModel of the same texts filtered by the same keystrokes; and the memory that 1,000
+// undoable steps keep on a 10,000-item menu.
 
 #include "LayoutsMenu.h"
 #include "MenusDeBancada.h"
 #include "TClientDataSet.h"
+#include "TComandosEdicao.h"
 #include "TConfigMenuModel.h"
 #include "TEdicaoMenu.h"
+#include "TMenuTreeModel.h"
+#include "TPesquisaMenu.h"
 #include "TPreviewMenu.h"
 #include "TRelatorioRazoes.h"
 #include "TToolBarModel.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QUndoStack>
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,6 +229,138 @@ void CopyFromDefault_Submenu1k(benchmark::State &state)
     }
 }
 
+// What the administrator types, one keystroke at a time: about one item in twelve matches at
+// the end, most at the start.
+const QStringList &Digitado()
+{
+    static const QStringList prefixos = [] {
+        const QString palavra = QStringLiteral("relatório");
+        QStringList lista;
+        for (qsizetype n = 1; n <= palavra.size(); ++n)
+            lista << palavra.left(n);
+        return lista;
+    }();
+    return prefixos;
+}
+
+// The editor's path for each keystroke: the search over the tree's folded texts, then the marks
+// the view draws (matches and the items that hold them). The texts are indexed before the
+// timing, as after the first keystroke.
+void Search_Keystrokes(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    TMenuTreeModel itens(f.model.tvwConfigMenu(), f.model.imlImagens(), TTipoArvore::Configurada, QString());
+    TPesquisaMenu pesquisa(f.model.tvwConfigMenu());
+    pesquisa.Pesquisa(QStringLiteral("x"));
+    std::size_t achados = 0;
+    for (auto _ : state) {
+        for (const QString &consulta : Digitado()) {
+            itens.SetPesquisa(pesquisa.Pesquisa(consulta), true);
+            achados = pesquisa.Resultado().size();
+        }
+        pesquisa.Limpa();
+    }
+    state.counters["matches"] = double(achados);
+    state.counters["per_keystroke_ms"] =
+        benchmark::Counter(double(Digitado().size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The first keystroke after an edit: the folded texts are built again.
+void Search_FirstKeystrokeAfterEdit(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    TMenuTreeModel itens(f.model.tvwConfigMenu(), f.model.imlImagens(), TTipoArvore::Configurada, QString());
+    TPesquisaMenu pesquisa(f.model.tvwConfigMenu());
+    TMenuNode *editado = f.model.tvwConfigMenu().GetFirstNode();
+    const QString texto = editado->Text();
+    int n = 0;
+    for (auto _ : state) {
+        editado->SetText(texto + QString::number(n++ % 2));
+        pesquisa.Limpa();
+        itens.SetPesquisa(pesquisa.Pesquisa(QStringLiteral("r")), true);
+    }
+    editado->SetText(texto);
+}
+
+// The floor: the same texts in a QStandardItemModel under a QSortFilterProxyModel that keeps the
+// ancestors of matches, filtered by the same keystrokes (letter case ignored, accents not), then
+// walked as a view walks what it shows, so that the proxy settles which rows stay.
+void Floor_ProxyFilterKeystrokes(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    QStandardItemModel itemModel;
+    std::vector<QStandardItem *> parents{itemModel.invisibleRootItem()};
+    for (TMenuNode *node : f.model.tvwConfigMenu().Nodes()) {
+        const auto level = std::size_t(node->Level());
+        parents.resize(level + 1);
+        auto *item = new QStandardItem(node->Text());
+        parents[level]->appendRow(item);
+        parents.push_back(item);
+    }
+    QSortFilterProxyModel proxy;
+    proxy.setRecursiveFilteringEnabled(true);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setSourceModel(&itemModel);
+    std::size_t vistos = 0;
+    const std::function<void(const QModelIndex &)> percorre = [&](const QModelIndex &pai) {
+        const int linhas = proxy.rowCount(pai);
+        vistos += std::size_t(linhas);
+        for (int linha = 0; linha < linhas; ++linha)
+            percorre(proxy.index(linha, 0, pai));
+    };
+    for (auto _ : state) {
+        for (const QString &consulta : Digitado()) {
+            proxy.setFilterFixedString(consulta);
+            vistos = 0;
+            percorre(QModelIndex());
+        }
+        proxy.setFilterFixedString(QString());
+    }
+    state.counters["rows_shown"] = double(vistos);
+    state.counters["per_keystroke_ms"] =
+        benchmark::Counter(double(Digitado().size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+// 1,000 steps of the kinds an administrator makes most (disable, move, delete, copy from the
+// default tree) pushed on a stack over a 10,000-item menu; the heap they keep is reported, then
+// all are undone.
+void UndoStack_1000Steps(benchmark::State &state)
+{
+    FixtureEdicao &f = fixtureEdicao(int(state.range(0)));
+    double bytes = 0;
+    for (auto _ : state) {
+        QUndoStack pilha;
+        const qint64 antes = heapInUseBytes();
+        for (int passo = 0; passo < 1000; ++passo) {
+            TMenuNode *sub = f.Grande()->Item(passo % f.Grande()->Count());
+            if (sub->Count() < 2)
+                continue;
+            TMenuNode *folha = sub->Item(1 + passo % (sub->Count() - 1));
+            switch (passo % 4) {
+            case 0:
+                pilha.push(new TComandoHabilitacao(f.edicao, folha));
+                break;
+            case 1:
+                pilha.push(new TComandoMovimento(f.edicao, folha, sub->GetFirstChild(), false));
+                break;
+            case 2:
+                pilha.push(new TComandoExclusao(f.edicao, folha));
+                break;
+            default:
+                pilha.push(new TComandoCopia(f.edicao, f.model.tvwPadrao().Item(2 + passo % 5000), sub, true));
+                break;
+            }
+        }
+        bytes = double(heapInUseBytes() - antes);
+        state.PauseTiming();
+        pilha.setIndex(0);
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB_for_1000_steps"] = bytes / 1e6;
+}
+
 #define MENU_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 #define EDIT_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(Floor_StandardItemModel) MENU_SIZES;
@@ -228,6 +369,10 @@ BENCHMARK(SaveToCDS_Config) MENU_SIZES;
 BENCHMARK(DisableEnable_TopMenu10k) EDIT_SIZES;
 BENCHMARK(Delete_TopMenu10k) EDIT_SIZES;
 BENCHMARK(CopyFromDefault_Submenu1k) EDIT_SIZES;
+BENCHMARK(Floor_ProxyFilterKeystrokes) MENU_SIZES;
+BENCHMARK(Search_Keystrokes) MENU_SIZES;
+BENCHMARK(Search_FirstKeystrokeAfterEdit) MENU_SIZES;
+BENCHMARK(UndoStack_1000Steps)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -240,7 +385,8 @@ int main(int argc, char **argv)
                                {"SaveToCDS_Config", "Floor_StandardItemModel"},
                                {"DisableEnable_TopMenu10k", "Floor_StandardItemModel"},
                                {"Delete_TopMenu10k", "Floor_StandardItemModel"},
-                               {"CopyFromDefault_Submenu1k", "Floor_StandardItemModel"}});
+                               {"CopyFromDefault_Submenu1k", "Floor_StandardItemModel"},
+                               {"Search_Keystrokes", "Floor_ProxyFilterKeystrokes"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -48,13 +48,15 @@ const std::array<char16_t, 0x10000> &Tabela()
     return *tabela;
 }
 
-void AcrescentaDobrado(QString &destino, QStringView texto, const std::array<char16_t, 0x10000> &tabela)
+// Writes the folded text at p and answers the end of what it wrote.
+QChar *EscreveDobrado(QChar *p, QStringView texto, const std::array<char16_t, 0x10000> &tabela)
 {
     for (QChar c : texto) {
         const char16_t d = tabela[c.unicode()];
-        if (d != Removido)
-            destino.append(QChar(d));
+        *p = QChar(d);
+        p += d != Removido;
     }
+    return p;
 }
 
 } // namespace
@@ -63,9 +65,8 @@ TPesquisaMenu::TPesquisaMenu(const TMenuTree &tree) : m_tree(tree) {}
 
 QString TPesquisaMenu::Dobra(QStringView texto)
 {
-    QString dobrado;
-    dobrado.reserve(texto.size());
-    AcrescentaDobrado(dobrado, texto, Tabela());
+    QString dobrado(texto.size(), Qt::Uninitialized);
+    dobrado.truncate(EscreveDobrado(dobrado.data(), texto, Tabela()) - dobrado.constData());
     return dobrado;
 }
 
@@ -119,16 +120,17 @@ void TPesquisaMenu::Indexa()
     qsizetype tamanho = 0;
     for (const TMenuNode *node : nodes)
         tamanho += node->Text().size() + 1;
-    m_texto.clear();
-    m_texto.reserve(tamanho);
-    m_inicios.clear();
-    m_inicios.reserve(nodes.size() + 1);
-    for (const TMenuNode *node : nodes) {
-        m_inicios.push_back(int(m_texto.size()));
-        AcrescentaDobrado(m_texto, node->Text(), tabela);
-        m_texto.append(QChar(Separador));
+    m_texto.resize(tamanho);
+    m_inicios.resize(nodes.size() + 1);
+    QChar *const inicio = m_texto.data();
+    QChar *p = inicio;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        m_inicios[i] = int(p - inicio);
+        p = EscreveDobrado(p, nodes[i]->Text(), tabela);
+        *p++ = QChar(Separador);
     }
-    m_inicios.push_back(int(m_texto.size()));
+    m_inicios.back() = int(p - inicio);
+    m_texto.truncate(p - inicio);
     m_geracao = m_tree.TextGeneration();
 }
 
