@@ -5,13 +5,13 @@
 #include "TMenuTree.h"
 #include "TMenuTreeModel.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
 
@@ -36,17 +36,14 @@ TBarraPesquisa::TBarraPesquisa(const QString &name, QTreeView &view, TMenuTreeMo
     lblContagem->setObjectName(QStringLiteral("lblContagem"));
     layout->addWidget(lblContagem);
 
-    tbtOcultar = new QToolButton(this);
-    tbtOcultar->setObjectName(QStringLiteral("tbtOcultar"));
-    tbtOcultar->setText(QStringLiteral("Ocultar os demais"));
-    tbtOcultar->setToolTip(
+    ckbOcultar = new QCheckBox(QStringLiteral("Ocultar os demais"), this);
+    ckbOcultar->setObjectName(QStringLiteral("ckbOcultar"));
+    ckbOcultar->setToolTip(
         QStringLiteral("Oculta os itens que não atendem à pesquisa, em vez de esmaecê-los"));
-    tbtOcultar->setCheckable(true);
-    tbtOcultar->setAutoRaise(true);
-    layout->addWidget(tbtOcultar);
+    layout->addWidget(ckbOcultar);
 
     connect(edtPesquisa, &QLineEdit::textChanged, this, &TBarraPesquisa::TextoAlterado);
-    connect(tbtOcultar, &QToolButton::toggled, this, [this] { Aplica(); });
+    connect(ckbOcultar, &QCheckBox::toggled, this, [this] { Aplica(); });
     // Any change of the tree (an edit, an undo, a load) may add or take matches.
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &TBarraPesquisa::AgendaNovamente);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &TBarraPesquisa::AgendaNovamente);
@@ -61,12 +58,12 @@ TBarraPesquisa::TBarraPesquisa(const QString &name, QTreeView &view, TMenuTreeMo
 
 bool TBarraPesquisa::OcultaDemais() const
 {
-    return tbtOcultar->isChecked();
+    return ckbOcultar->isChecked();
 }
 
 void TBarraPesquisa::SetOcultaDemais(bool oculta)
 {
-    tbtOcultar->setChecked(oculta);
+    ckbOcultar->setChecked(oculta);
 }
 
 void TBarraPesquisa::Ativa()
@@ -227,7 +224,7 @@ void TBarraPesquisa::Seleciona(TMenuNode *node)
 {
     node->MakeVisible();
     node->Owner()->Select(node);
-    m_view.scrollTo(m_model.Indice(node));
+    m_view.scrollTo(m_model.Indice(node), QAbstractItemView::PositionAtCenter);
 }
 
 void TBarraPesquisa::AtualizaContagem()

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QLineEdit;
-class QToolButton;
+class QCheckBox;
 class QTreeView;
 class TMenuNode;
 class TMenuTreeModel;
@@ -60,7 +60,7 @@ private:
     TPesquisaMenu m_pesquisa;
     QLineEdit *edtPesquisa = nullptr;
     QLabel *lblContagem = nullptr;
-    QToolButton *tbtOcultar = nullptr;
+    QCheckBox *ckbOcultar = nullptr;
     std::vector<QPersistentModelIndex> m_ocultas;
     quint64 m_geracao = 0;
     int m_atual = -1;
