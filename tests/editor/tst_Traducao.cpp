@@ -3,6 +3,7 @@
 // and the texts of its questions and messages.
 
 #include "../host/TTextosVisiveis.h"
+#include "TBarraPesquisa.h"
 #include "TBtnPesquisa.h"
 #include "THostServices.h"
 #include "TScriptedHostServices.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -26,6 +28,8 @@ const QSet<QString> Dados = {QStringLiteral("mnuMenus"), QStringLiteral("tobMenu
                              QStringLiteral("lblValOperGrup"), QStringLiteral("stbStatusPainel1"),
                              QStringLiteral("cbbSistema"), QStringLiteral("lblCreateChild"),
                              QStringLiteral("lblCodTela"), QStringLiteral("tvwPesquisa"),
+                             // "1 de 1" is also the Spanish for it
+                             QStringLiteral("lblContagem"),
                              // the toolkit's own file dialog, in the toolkit's language
                              QStringLiteral("opdImagem")};
 
@@ -63,6 +67,19 @@ protected:
         vistos += textos.coleta(form.get());
         servicos.answer(TResposta::Sim);
         form->btnCancelaClick();
+        // A step taken and a search typed: the undo button's hint names the step, the search
+        // counts its matches.
+        form->tbtIncluirClick();
+        form->edtDescricao->setText(QStringLiteral("Prova"));
+        form->btnConfirmaClick();
+        servicos.answer(TResposta::Sim);
+        form->tbtExcluirClick();
+        form->panPesquisaConfig->Campo()->setText(QStringLiteral("a"));
+        vistos += TTextosVisiveis(Dados).coleta(form.get());
+        // The step's own name, apart from the button's word before it.
+        vistos.append({QStringLiteral("tbtDesfazer.passo"), form->tbtDesfazer->toolTip().section(u':', 1)});
+        form->tbtDesfazerClick();
+        form->tbtDesfazerClick();
 
         TfrmImportConfigMenu dialogo(form.get());
         dialogo.SetConexao(form->Conexao());
