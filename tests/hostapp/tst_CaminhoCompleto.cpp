@@ -142,11 +142,13 @@ TEST(CaminhoCompleto, WhatTheEditorStoresForAnOperatorIsTheMenuTheHostGivesHim)
         // Disable the last top-level item with its sub-items.
         const QModelIndex ultimo = configurada->model()->index(configurada->model()->rowCount() - 1, 0);
         desabilitado = ultimo.data().toString();
+        configurada->scrollTo(ultimo);
         QTest::mouseClick(configurada->viewport(), Qt::RightButton, {},
                           configurada->visualRect(ultimo).center());
         ASSERT_TRUE(invoca(editor, "mnuHabilitadoClick"));
 
         // Include an item after the first top-level one.
+        configurada->scrollTo(configurada->model()->index(0, 0));
         QTest::mouseClick(configurada->viewport(), Qt::LeftButton, {},
                           configurada->visualRect(configurada->model()->index(0, 0)).center());
         ASSERT_TRUE(invoca(editor, "tbtIncluirClick"));
