@@ -51,7 +51,11 @@ protected:
             {QStringLiteral("02.02"), QStringLiteral("Relatórios de Estoque"), QString(), 15, 1},
             {QStringLiteral("02.02.01"), QStringLiteral("Inventário"), QStringLiteral("EST20000"), 0, 2}};
         criaMenu(m_config, menu);
-        criaMenu(m_padrao, menu);
+        std::vector<Linha> padrao = menu;
+        padrao.push_back({QStringLiteral("03"), QStringLiteral("&Compras"), QString(), -1});
+        padrao.push_back(
+            {QStringLiteral("03.01"), QStringLiteral("&Pedidos"), QStringLiteral("COM10000"), -1, 1});
+        criaMenu(m_padrao, padrao);
         form->Modelo().LoadTree(form->Modelo().tvwPadrao(), m_padrao, false, false);
         form->Modelo().LoadTree(form->Modelo().tvwConfigMenu(), m_config, true, false);
         form->cbbSistema->addItem(QStringLiteral("FIN - Financeiro"), 0);
@@ -60,6 +64,9 @@ protected:
         form->panFiltroEnter();
         form->tvwConfigMenu->setFocus();
         QCoreApplication::processEvents();
+        // The first press after leaving the filter area starts nothing: it is spent here.
+        QTest::mouseClick(form->tvwConfigMenu->viewport(), Qt::LeftButton, {},
+                          QPoint(2, form->tvwConfigMenu->viewport()->height() - 2));
     }
 
     TMenuTree &config() { return form->Modelo().tvwConfigMenu(); }
@@ -89,6 +96,24 @@ protected:
     {
         const QModelIndex indice = form->ModeloConfig().Indice(no(absoluto));
         return form->tvwConfigMenu->isRowHidden(indice.row(), indice.parent());
+    }
+
+    // A drag from the default tree as the handlers see it (the real drag cannot run without a
+    // display): press, a move past the threshold, then over and drop on the target.
+    void arrastaDoPadrao(TMenuNode *origem, TMenuNode *alvo)
+    {
+        QTreeView *iniciada = nullptr;
+        form->SetIniciaArrasto([&](QTreeView *view) { iniciada = view; });
+        QTreeView *padrao = form->tvwPadrao;
+        const QPoint de = padrao->visualRect(form->ModeloPadrao().Indice(origem)).center();
+        QTest::mousePress(padrao->viewport(), Qt::LeftButton, {}, de);
+        QTest::mouseMove(padrao->viewport(), de + QPoint(0, QApplication::startDragDistance() + 4));
+        QTest::mouseRelease(padrao->viewport(), Qt::LeftButton, {}, de);
+        ASSERT_EQ(iniciada, padrao);
+        const QPoint para = form->tvwConfigMenu->visualRect(form->ModeloConfig().Indice(alvo)).center();
+        ASSERT_TRUE(form->tvwConfigMenuDragOver(iniciada, para));
+        form->tvwConfigMenuDragDrop(iniciada, para);
+        QCoreApplication::processEvents();
     }
 
     TScriptedHostServices m_servicos;
@@ -215,6 +240,21 @@ TEST_F(PesquisaEditor, TheSearchFollowsEditsAndUndoOnAFilteredTree)
     EXPECT_TRUE(destacado(7));
     EXPECT_FALSE(oculto(7) || oculto(5));
     EXPECT_TRUE(oculto(6) && oculto(1));
+}
+
+TEST_F(PesquisaEditor, DraggingOntoAFilteredTreeLandsWhereTheMouseIs)
+{
+    barra().SetOcultaDemais(true);
+    digita(QStringLiteral("estoque"));
+    ASSERT_TRUE(oculto(0)); // "Financeiro" out of sight: the rows below moved up
+    TMenuTree &padrao = form->Modelo().tvwPadrao();
+    form->tvwPadrao->expandAll();
+    // "Pedidos", which the configuration lacks, dropped on the visible "Relatórios de Estoque".
+    arrastaDoPadrao(padrao.Item(padrao.Count() - 1), no(7));
+    ASSERT_EQ(config().Count(), 10);
+    // Right after the item under the mouse, not after a row that hides above it.
+    EXPECT_EQ(config().Item(9)->Data()->Caption.text(), QStringLiteral("&Pedidos"));
+    EXPECT_EQ(config().Item(9)->Parent(), no(5));
 }
 
 } // namespace
