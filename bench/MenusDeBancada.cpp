@@ -9,6 +9,13 @@
 #include <array>
 #include <malloc.h>
 
+// Present when the benchmark runs on mimalloc, as the host does; glibc's counters are then empty.
+extern "C" __attribute__((weak)) void mi_process_info(size_t *elapsed_msecs, size_t *user_msecs,
+                                                      size_t *system_msecs, size_t *current_rss,
+                                                      size_t *peak_rss, size_t *current_commit,
+                                                      size_t *peak_commit, size_t *page_faults);
+extern "C" __attribute__((weak)) void mi_collect(bool force);
+
 namespace {
 
 qint64 statusKb(const char *key)
@@ -36,13 +43,22 @@ qint64 peakResidentBytes()
 
 qint64 heapInUseBytes()
 {
+    if (mi_process_info) {
+        size_t ignorado = 0, comprometido = 0;
+        mi_process_info(&ignorado, &ignorado, &ignorado, &ignorado, &ignorado, &comprometido, &ignorado,
+                        &ignorado);
+        return qint64(comprometido);
+    }
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks + info.hblkhd);
 }
 
 void resetPeakResident()
 {
-    malloc_trim(0);
+    if (mi_collect)
+        mi_collect(true);
+    else
+        malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5"); // resets the peak to the resident size of now

@@ -34,7 +34,8 @@ void buildGrants(TClientDataSet &ds, const std::vector<Item> &items);
 // Resident and peak resident memory of this process, in bytes, from /proc/self/status.
 qint64 residentBytes();
 qint64 peakResidentBytes();
-// Bytes the heap has handed out and not taken back, from the allocator itself.
+// Bytes the heap holds, from the allocator itself (what glibc handed out and not taken back; on
+// mimalloc, the memory it has committed).
 qint64 heapInUseBytes();
 // Starts a new peak, and gives freed heap back first so that it is not counted as resident.
 void resetPeakResident();
