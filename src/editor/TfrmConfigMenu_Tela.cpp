@@ -19,15 +19,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -114,6 +118,54 @@ QWidget *itemLegenda(const QString &name, const QString &text, const QColor &col
         *labelOut = label;
     return box;
 }
+
+// The preview menu bar and the menu toolbar come and go with the configured tree (a load shows
+// them, "Limpar" hides them). Their space is kept, so that the trees under them stay still: the
+// menu bar is never lower than with one entry, and while the toolbar is hidden the central
+// area's top margin takes its height.
+class TReservaPrevia final : public QObject
+{
+public:
+    TReservaPrevia(QMenuBar *menu, QToolBar *barra, QLayout *central)
+        : QObject(barra), m_barra(barra), m_central(central), m_margemTopo(central->contentsMargins().top())
+    {
+        QMenuBar sondaMenu;
+        sondaMenu.addAction(QStringLiteral("M"));
+        menu->setMinimumHeight(sondaMenu.sizeHint().height());
+        QToolBar sondaBarra;
+        sondaBarra.setIconSize(barra->iconSize());
+        sondaBarra.setToolButtonStyle(barra->toolButtonStyle());
+        QPixmap icone(barra->iconSize());
+        icone.fill(Qt::transparent);
+        sondaBarra.addAction(QIcon(icone), QString());
+        m_alturaBarra = sondaBarra.sizeHint().height();
+        barra->installEventFilter(this);
+        Ajusta(!barra->isHidden());
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_barra &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            Ajusta(event->type() == QEvent::ShowToParent);
+        return false;
+    }
+
+private:
+    void Ajusta(bool barraVisivel)
+    {
+        if (!m_central)
+            return;
+        QMargins margens = m_central->contentsMargins();
+        margens.setTop(m_margemTopo + (barraVisivel ? 0 : m_alturaBarra));
+        m_central->setContentsMargins(margens);
+    }
+
+    QToolBar *m_barra;
+    QPointer<QLayout> m_central; // gone before the toolbar when the editor is destroyed
+    int m_margemTopo;
+    int m_alturaBarra = 0;
+};
 
 } // namespace
 
@@ -247,6 +299,7 @@ void TfrmConfigMenu::CriaTela()
 
     layout->addWidget(CriaPropriedades());
     setCentralWidget(central);
+    new TReservaPrevia(mnuMenus, tobMenus, layout);
     CriaStatus();
 
     lblCodTela = rotulo(QStringLiteral("lblCodTela"), QString::fromLatin1(CodigoTela), panFiltro);
