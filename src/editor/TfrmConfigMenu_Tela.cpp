@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -167,6 +168,49 @@ private:
     int m_alturaBarra = 0;
 };
 
+// The handle between the trees: a strip a shade darker than the window, the whole height, with a
+// grip in the middle, in the highlight colour under the mouse, so that the user sees where the
+// trees can be resized.
+class TAlcaDivisor final : public QSplitterHandle
+{
+public:
+    TAlcaDivisor(Qt::Orientation orientation, QSplitter *parent) : QSplitterHandle(orientation, parent)
+    {
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool sobre = underMouse();
+        const QColor faixa = sobre ? palette().color(QPalette::Highlight).lighter(160)
+                                   : palette().color(QPalette::Window).darker(112);
+        painter.fillRect(rect(), faixa);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(sobre ? palette().color(QPalette::Highlight) : palette().color(QPalette::Dark));
+        const double meio = width() / 2.0;
+        for (int i = -3; i <= 3; ++i)
+            painter.drawEllipse(QPointF(meio, height() / 2.0 + i * 6), 1.5, 1.5);
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+            update();
+        return QSplitterHandle::event(event);
+    }
+};
+
+class TDivisor final : public QSplitter
+{
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle *createHandle() override { return new TAlcaDivisor(orientation(), this); }
+};
+
 } // namespace
 
 void TfrmConfigMenu::CriaNaoVisuais()
@@ -285,7 +329,7 @@ void TfrmConfigMenu::CriaTela()
     layout->setSpacing(6);
     layout->addWidget(CriaFiltro());
 
-    splPadrao = new QSplitter(Qt::Horizontal, central);
+    splPadrao = new TDivisor(Qt::Horizontal, central);
     splPadrao->setObjectName(QStringLiteral("splPadrao"));
     splPadrao->setChildrenCollapsible(true);
     splPadrao->setHandleWidth(6);
