@@ -1,11 +1,14 @@
 #include "TClienteServidor.h"
 
+#include "HostServices.h"
 #include "MetodosRemotos.h"
 #include "MontaParamQuery.h"
+#include "TCancelaEspera.h"
 #include "TClientDataSet.h"
 #include "TNetConnection.h"
 #include "TSequenciaChamadas.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +21,21 @@ const QString GruposSql =
                    ":P_CDGRUPOPER) OR ('T' = :P_TCDGRUPOPER)\r\nORDER BY CDGRUPOPER");
 
 } // namespace
+
+QString TextoDoServidor(const QString &texto)
+{
+    // A number in the text (the seconds to wait) is a parameter of the translated text.
+    static const QRegularExpression numero(QStringLiteral("\\d+"));
+    const QRegularExpressionMatch achou = numero.match(texto);
+    if (achou.hasMatch()) {
+        const QString modelo =
+            QString(texto).replace(achou.capturedStart(), achou.capturedLength(), QStringLiteral("%1"));
+        const QString traduzido = TradTexto(modelo);
+        if (traduzido != modelo)
+            return traduzido.arg(achou.captured());
+    }
+    return TradTexto(texto);
+}
 
 TClienteServidor::TClienteServidor(TNetConnection &conexao) : m_conexao(conexao) {}
 
@@ -47,6 +65,18 @@ TSessaoHost TClienteServidor::AbreSessao(const QString &operador, const QString 
     sessao.podeConfigurar = linha.fieldByName(QStringLiteral("FGCONFIGURA")).asInteger() != 0;
     m_sessao = sessao;
     return sessao;
+}
+
+QString TClienteServidor::Entra(const QString &operador, const QString &senha, TSessaoHost &sessao)
+{
+    try {
+        sessao = AbreSessao(operador, senha);
+        return QString();
+    } catch (const ENetError &erro) {
+        if (erro.kind() == ENetError::Kind::Rpc && erro.code() == 0)
+            return TextoDoServidor(erro.message());
+        return MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao entrar")));
+    }
 }
 
 void TClienteServidor::FechaSessao() noexcept

@@ -20,7 +20,7 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
     : QDialog(parent), m_entrar(std::move(entrar))
 {
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(tr("Entrada do Operador"));
+    setWindowTitle(TradTexto(QStringLiteral("Entrada do Operador")));
 
     edtOperador = new QLineEdit(Ajusta(operador, LarguraOperador), this);
     edtOperador->setObjectName(QStringLiteral("edtOperador"));
@@ -36,10 +36,10 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
     lblMensagem->hide();
 
     auto *botoes = new QDialogButtonBox(this);
-    btnEntrar = botoes->addButton(tr("Entrar"), QDialogButtonBox::AcceptRole);
+    btnEntrar = botoes->addButton(TradTexto(QStringLiteral("Entrar")), QDialogButtonBox::AcceptRole);
     btnEntrar->setObjectName(QStringLiteral("btnEntrar"));
     btnEntrar->setDefault(true);
-    btnSair = botoes->addButton(tr("Sair"), QDialogButtonBox::RejectRole);
+    btnSair = botoes->addButton(TradTexto(QStringLiteral("Sair")), QDialogButtonBox::RejectRole);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     connect(btnEntrar, &QPushButton::clicked, this, &TfrmLogin::btnEntrarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -48,8 +48,8 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
             [this] { edtOperador->setText(Ajusta(edtOperador->text(), LarguraOperador)); });
 
     auto *campos = new QFormLayout;
-    campos->addRow(tr("&Operador"), edtOperador);
-    campos->addRow(tr("&Senha"), edtSenha);
+    campos->addRow(TradTexto(QStringLiteral("&Operador")), edtOperador);
+    campos->addRow(TradTexto(QStringLiteral("&Senha")), edtSenha);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(lblMensagem);
@@ -57,6 +57,16 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     (edtOperador->text().isEmpty() ? edtOperador : edtSenha)->setFocus();
+}
+
+void TfrmLogin::ModoRenovacao()
+{
+    // The same operator goes on: another one would find the screens of the first.
+    edtOperador->setReadOnly(true);
+    edtOperador->setFocusPolicy(Qt::NoFocus);
+    btnSair->setText(TradTexto(QStringLiteral("Cancelar")));
+    MostraMensagem(TradTexto(QStringLiteral("A sessão terminou. Informe a senha para continuar.")));
+    edtSenha->setFocus();
 }
 
 QString TfrmLogin::Operador() const
@@ -75,12 +85,12 @@ void TfrmLogin::btnEntrarClick()
     const QString operador = Operador();
     edtOperador->setText(operador);
     if (operador.isEmpty()) {
-        MostraMensagem(tr("Informe o código do operador."));
+        MostraMensagem(TradTexto(QStringLiteral("Informe o código do operador.")));
         edtOperador->setFocus();
         return;
     }
     if (edtSenha->text().isEmpty()) {
-        MostraMensagem(tr("Informe a senha."));
+        MostraMensagem(TradTexto(QStringLiteral("Informe a senha.")));
         edtSenha->setFocus();
         return;
     }

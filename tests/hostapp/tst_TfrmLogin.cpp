@@ -8,6 +8,7 @@
 #include "THostConfig.h"
 #include "THostServices.h"
 #include "TNetConnection.h"
+#include "TRenovaSessao.h"
 #include "TScriptedHostServices.h"
 #include "TfrmHostPrincipal.h"
 #include "TfrmLogin.h"
@@ -20,7 +21,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,18 @@ struct Tentativa
     QString operador;
     QString senha;
 };
+
+void digita(QWidget &login, const char *campo, const QString &texto)
+{
+    auto *edit = login.findChild<QLineEdit *>(QLatin1String(campo));
+    edit->clear();
+    QTest::keyClicks(edit, texto);
+}
+
+void clica(QWidget &login, const char *botao)
+{
+    QTest::mouseClick(login.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+}
 
 class TfrmLoginTest : public ::testing::Test
 {
@@ -47,16 +62,6 @@ protected:
         return login;
     }
 
-    static void digita(TfrmLogin &login, const char *campo, const QString &texto)
-    {
-        auto *edit = login.findChild<QLineEdit *>(QLatin1String(campo));
-        edit->clear();
-        QTest::keyClicks(edit, texto);
-    }
-    static void clica(TfrmLogin &login, const char *botao)
-    {
-        QTest::mouseClick(login.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
-    }
     static QString mensagem(TfrmLogin &login)
     {
         auto *rotulo = login.findChild<QLabel *>(QStringLiteral("lblMensagem"));
@@ -209,6 +214,75 @@ TEST_F(SessaoHostTest, RefusalCarriesTheServersTextAndSignOutEndsTheSession)
     EXPECT_NO_THROW(m_cliente.MenuOperador(sessao.operador, QStringLiteral("FIN")));
     m_cliente.FechaSessao();
     EXPECT_THROW(m_cliente.MenuOperador(sessao.operador, QStringLiteral("FIN")), ENetError);
+}
+
+// Answers the next modal dialog of the given class, once it shows (within a few seconds).
+template <typename Dialogo> void respondeDialogo(std::function<void(Dialogo &)> resposta)
+{
+    auto *relogio = new QTimer(qApp);
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, tentativas, resposta] {
+        if (auto *dialogo = qobject_cast<Dialogo *>(QApplication::activeModalWidget())) {
+            relogio->deleteLater();
+            relogio->stop();
+            resposta(*dialogo);
+        } else if (++*tentativas > 100) {
+            relogio->deleteLater();
+            relogio->stop();
+        }
+    });
+    relogio->start(50);
+}
+
+TEST_F(SessaoHostTest, ASessionThatEndedIsOpenedAgainBySigningInAndTheCallIsMadeAgain)
+{
+    const auto principal = entra(QStringLiteral("000000000003"), QStringLiteral("ana123"));
+    int novas = 0;
+    TRenovaSessao renovacao(m_config.operador, m_servicos.WebToken(),
+                            [this, &novas](const TSessaoHost &sessao) {
+                                ++novas;
+                                m_servicos.setWebToken(sessao.token);
+                            });
+    const QString primeiro = m_servicos.WebToken();
+    const auto revoga = [this] { m_servidor.altera({QStringLiteral("DELETE FROM SESSAOOPER")}); };
+
+    // Signed in again, as the same operator, and the refused call is made once more.
+    revoga();
+    QString prefixado;
+    bool fixo = false;
+    respondeDialogo<TfrmLogin>([&](TfrmLogin &login) {
+        auto *operador = login.findChild<QLineEdit *>(QStringLiteral("edtOperador"));
+        prefixado = operador->text();
+        fixo = operador->isReadOnly();
+        digita(login, "edtSenha", QStringLiteral("ana123"));
+        clica(login, "btnEntrar");
+    });
+    EXPECT_NO_THROW(m_cliente.MenuOperador(m_config.operador, QStringLiteral("FIN")));
+    EXPECT_EQ(prefixado, QStringLiteral("000000000003"));
+    EXPECT_TRUE(fixo);
+    EXPECT_EQ(novas, 1);
+    EXPECT_NE(m_servicos.WebToken(), primeiro);
+
+    // A connection that still carries the old token takes the new one without asking.
+    TNetConnection outra;
+    outra.setServerName(QStringLiteral("Bib.rdmDBGeral"));
+    outra.setHost(QStringLiteral("127.0.0.1"));
+    outra.setPort(m_servidor.porta());
+    outra.setToken(primeiro);
+    outra.setConnected(true);
+    EXPECT_TRUE(outra.call(QStringLiteral("GetSistemasMenu"), QJsonArray{QString()}).isText());
+    EXPECT_EQ(novas, 1);
+
+    // Cancelar leaves the refusal to the caller, and the host signed in as it was.
+    revoga();
+    respondeDialogo<TfrmLogin>([](TfrmLogin &login) { clica(login, "btnSair"); });
+    try {
+        m_cliente.MenuOperador(m_config.operador, QStringLiteral("FIN"));
+        ADD_FAILURE() << "a call without a session went through";
+    } catch (const ENetError &erro) {
+        EXPECT_EQ(erro.kind(), ENetError::Kind::Rpc);
+    }
+    EXPECT_EQ(novas, 1);
 }
 
 } // namespace

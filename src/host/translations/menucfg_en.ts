@@ -611,5 +611,49 @@
         <source>Refazer</source>
         <translation>Redo</translation>
     </message>
+    <message>
+        <source>Entrada do Operador</source>
+        <translation>Operator Sign-in</translation>
+    </message>
+    <message>
+        <source>Entrar</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>&amp;Operador</source>
+        <translation>&amp;Operator</translation>
+    </message>
+    <message>
+        <source>&amp;Senha</source>
+        <translation>&amp;Password</translation>
+    </message>
+    <message>
+        <source>Informe o código do operador.</source>
+        <translation>Enter the operator code.</translation>
+    </message>
+    <message>
+        <source>Informe a senha.</source>
+        <translation>Enter the password.</translation>
+    </message>
+    <message>
+        <source>A sessão terminou. Informe a senha para continuar.</source>
+        <translation>The session has ended. Enter the password to continue.</translation>
+    </message>
+    <message>
+        <source>ao entrar</source>
+        <translation>while signing in</translation>
+    </message>
+    <message>
+        <source>Operador ou senha inválidos.</source>
+        <translation>Invalid operator or password.</translation>
+    </message>
+    <message>
+        <source>Muitas tentativas de entrada sem sucesso. Tente de novo em %1 segundos.</source>
+        <translation>Too many failed sign-in attempts. Try again in %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Acesso negado: a sessão terminou ou expirou; entre de novo</source>
+        <translation>Access denied: the session has ended or expired; sign in again</translation>
+    </message>
 </context>
 </TS>

@@ -611,5 +611,49 @@
         <source>Refazer</source>
         <translation>Rehacer</translation>
     </message>
+    <message>
+        <source>Entrada do Operador</source>
+        <translation>Entrada del Operador</translation>
+    </message>
+    <message>
+        <source>Entrar</source>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>&amp;Operador</source>
+        <translation>&amp;Operador</translation>
+    </message>
+    <message>
+        <source>&amp;Senha</source>
+        <translation>&amp;Contraseña</translation>
+    </message>
+    <message>
+        <source>Informe o código do operador.</source>
+        <translation>Informe el código del operador.</translation>
+    </message>
+    <message>
+        <source>Informe a senha.</source>
+        <translation>Informe la contraseña.</translation>
+    </message>
+    <message>
+        <source>A sessão terminou. Informe a senha para continuar.</source>
+        <translation>La sesión terminó. Informe la contraseña para continuar.</translation>
+    </message>
+    <message>
+        <source>ao entrar</source>
+        <translation>al entrar</translation>
+    </message>
+    <message>
+        <source>Operador ou senha inválidos.</source>
+        <translation>Operador o contraseña inválidos.</translation>
+    </message>
+    <message>
+        <source>Muitas tentativas de entrada sem sucesso. Tente de novo em %1 segundos.</source>
+        <translation>Demasiados intentos de entrada sin éxito. Intente de nuevo en %1 segundos.</translation>
+    </message>
+    <message>
+        <source>Acesso negado: a sessão terminou ou expirou; entre de novo</source>
+        <translation>Acceso denegado: la sesión terminó o expiró; entre de nuevo</translation>
+    </message>
 </context>
 </TS>
