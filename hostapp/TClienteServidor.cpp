@@ -20,6 +20,14 @@ const QString GruposSql =
     QStringLiteral("SELECT CDGRUPOPER, DSGRUPOPER\r\nFROM GRUPOPER\r\nWHERE (CDGRUPOPER = "
                    ":P_CDGRUPOPER) OR ('T' = :P_TCDGRUPOPER)\r\nORDER BY CDGRUPOPER");
 
+// The user reads the reason, not the server's marker of an error text.
+QString semMarcador(QString texto)
+{
+    if (texto.startsWith(QLatin1String("ERRO: ")))
+        texto.remove(0, 6);
+    return texto;
+}
+
 } // namespace
 
 QString TextoDoServidor(const QString &texto)
@@ -46,12 +54,8 @@ TSessaoHost TClienteServidor::AbreSessao(const QString &operador, const QString 
         const TSequenciaChamadas sequencia(m_conexao);
         resultado = m_conexao.call(QStringLiteral("AbreSessao"), QVariantList{operador, senha});
     }
-    if (resultado.isText()) {
-        QString texto = resultado.text();
-        if (texto.startsWith(QLatin1String("ERRO: ")))
-            texto.remove(0, 6); // the user reads the reason, not the server's marker
-        throw ENetError(ENetError::Kind::Rpc, texto);
-    }
+    if (resultado.isText())
+        throw ENetError(ENetError::Kind::Rpc, semMarcador(resultado.text()));
     TClientDataSet linha;
     linha.setData(Pacote(QStringLiteral("AbreSessao"), resultado));
     linha.first();
@@ -77,6 +81,18 @@ QString TClienteServidor::Entra(const QString &operador, const QString &senha, T
             return TextoDoServidor(erro.message());
         return MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao entrar")));
     }
+}
+
+QString TClienteServidor::AlteraSenha(const QString &atual, const QString &nova)
+{
+    TRemoteValue resultado;
+    try {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = m_conexao.call(QStringLiteral("AlteraSenha"), QVariantList{atual, nova});
+    } catch (const ENetError &erro) {
+        return MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao alterar a senha")));
+    }
+    return resultado.isText() ? TextoDoServidor(semMarcador(resultado.text())) : QString();
 }
 
 void TClienteServidor::FechaSessao() noexcept

@@ -44,6 +44,9 @@ public:
     // The same for the sign-in dialog: the reason of a refusal in the user's language, empty when
     // the operator is in (the session then in sessao).
     QString Entra(const QString &operador, const QString &senha, TSessaoHost &sessao);
+    // The signed-in operator changes his password: the reason of a refusal in the user's
+    // language, empty when it was changed.
+    QString AlteraSenha(const QString &atual, const QString &nova);
     // Ends the session on the server; a failure is of no consequence at that point.
     void FechaSessao() noexcept;
 

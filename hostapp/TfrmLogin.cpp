@@ -1,5 +1,6 @@
 #include "TfrmLogin.h"
 
+#include "CamposSenha.h"
 #include "HostServices.h"
 
 #include <QDialogButtonBox>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int LarguraOperador = 12;
-constexpr int MaximoSenha = 256;
 
 } // namespace
 
@@ -25,24 +25,12 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
     edtOperador = new QLineEdit(Ajusta(operador, LarguraOperador), this);
     edtOperador->setObjectName(QStringLiteral("edtOperador"));
     edtOperador->setMaxLength(LarguraOperador);
-    edtSenha = new QLineEdit(this);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setMaxLength(MaximoSenha);
-    lblMensagem = new QLabel(this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setWordWrap(true);
-    lblMensagem->setStyleSheet(QStringLiteral("color: #b00000"));
-    lblMensagem->hide();
-
-    auto *botoes = new QDialogButtonBox(this);
-    btnEntrar = botoes->addButton(TradTexto(QStringLiteral("Entrar")), QDialogButtonBox::AcceptRole);
-    btnEntrar->setObjectName(QStringLiteral("btnEntrar"));
-    btnEntrar->setDefault(true);
-    btnSair = botoes->addButton(TradTexto(QStringLiteral("Sair")), QDialogButtonBox::RejectRole);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
+    edtSenha = CampoSenha(QStringLiteral("edtSenha"), this);
+    lblMensagem = RotuloMensagem(this);
+    QDialogButtonBox *botoes =
+        BotoesDialogo(this, btnEntrar, TradTexto(QStringLiteral("Entrar")), QStringLiteral("btnEntrar"),
+                      btnSair, TradTexto(QStringLiteral("Sair")), QStringLiteral("btnSair"));
     connect(btnEntrar, &QPushButton::clicked, this, &TfrmLogin::btnEntrarClick);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     // The code as it is stored: "1" is operator 000000000001.
     connect(edtOperador, &QLineEdit::editingFinished, this,
             [this] { edtOperador->setText(Ajusta(edtOperador->text(), LarguraOperador)); });

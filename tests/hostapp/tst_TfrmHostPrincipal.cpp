@@ -7,6 +7,7 @@
 #include "THostServices.h"
 #include "TNetConnection.h"
 #include "TScriptedHostServices.h"
+#include "TfrmAlteraSenha.h"
 #include "TfrmHostPrincipal.h"
 #include "TfrmLogin.h"
 
@@ -100,6 +101,8 @@ TEST_F(HostPrincipalTest, TheRetryQuestionAndTheHostAreInTheUsersLanguage)
         textos += TTextosVisiveis().coleta(&login);
         login.ModoRenovacao();
         textos += TTextosVisiveis().coleta(&login);
+        TfrmAlteraSenha senha([](const QString &, const QString &) { return QString(); });
+        textos += TTextosVisiveis().coleta(&senha);
         if (idioma == std::string("POR")) {
             portugues = textos;
             continue;

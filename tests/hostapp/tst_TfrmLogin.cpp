@@ -10,6 +10,7 @@
 #include "TNetConnection.h"
 #include "TRenovaSessao.h"
 #include "TScriptedHostServices.h"
+#include "TfrmAlteraSenha.h"
 #include "TfrmHostPrincipal.h"
 #include "TfrmLogin.h"
 
@@ -283,6 +284,39 @@ TEST_F(SessaoHostTest, ASessionThatEndedIsOpenedAgainBySigningInAndTheCallIsMade
         EXPECT_EQ(erro.kind(), ENetError::Kind::Rpc);
     }
     EXPECT_EQ(novas, 1);
+}
+
+TEST_F(SessaoHostTest, AlterarSenhaChecksTheCurrentPasswordAndStoresTheNewOne)
+{
+    const auto principal = entra(QStringLiteral("000000000003"), QStringLiteral("ana123"));
+    const auto senha = [](TfrmAlteraSenha &dialogo, const QString &atual, const QString &nova,
+                          const QString &repetida) {
+        digita(dialogo, "edtSenhaAtual", atual);
+        digita(dialogo, "edtSenhaNova", nova);
+        digita(dialogo, "edtConfirmacao", repetida);
+        clica(dialogo, "btnAlterar");
+        return dialogo.findChild<QLabel *>(QStringLiteral("lblMensagem"))->text();
+    };
+    QStringList recusas;
+    respondeDialogo<TfrmAlteraSenha>([&](TfrmAlteraSenha &dialogo) {
+        recusas << senha(dialogo, QStringLiteral("ana123"), QStringLiteral("nova-da-ana"),
+                         QStringLiteral("outra"));
+        recusas << senha(dialogo, QStringLiteral("chute-1234"), QStringLiteral("nova-da-ana"),
+                         QStringLiteral("nova-da-ana"));
+        senha(dialogo, QStringLiteral("ana123"), QStringLiteral("nova-da-ana"),
+              QStringLiteral("nova-da-ana"));
+    });
+    principal->AlteraSenha();
+    EXPECT_EQ(recusas, QStringList({QStringLiteral("A nova senha e a repetição não conferem."),
+                                    QStringLiteral("A senha atual não confere.")}));
+    ASSERT_FALSE(m_servicos.shown().isEmpty());
+    EXPECT_EQ(m_servicos.shown().last().texto, QStringLiteral("Senha alterada."));
+    // The host goes on in its session; the new password is the one that signs in.
+    EXPECT_NO_THROW(m_cliente.MenuOperador(m_config.operador, QStringLiteral("FIN")));
+    TSessaoHost sessao;
+    EXPECT_FALSE(m_cliente.Entra(QStringLiteral("000000000003"), QStringLiteral("ana123"), sessao).isEmpty());
+    EXPECT_TRUE(
+        m_cliente.Entra(QStringLiteral("000000000003"), QStringLiteral("nova-da-ana"), sessao).isEmpty());
 }
 
 } // namespace

@@ -655,5 +655,57 @@
         <source>Acesso negado: a sessão terminou ou expirou; entre de novo</source>
         <translation>Access denied: the session has ended or expired; sign in again</translation>
     </message>
+    <message>
+        <source>&amp;Alterar</source>
+        <translation>&amp;Change</translation>
+    </message>
+    <message>
+        <source>Senha &amp;atual</source>
+        <translation>C&amp;urrent password</translation>
+    </message>
+    <message>
+        <source>&amp;Nova senha</source>
+        <translation>&amp;New password</translation>
+    </message>
+    <message>
+        <source>&amp;Repita a nova senha</source>
+        <translation>&amp;Repeat the new password</translation>
+    </message>
+    <message>
+        <source>Informe a senha atual.</source>
+        <translation>Enter the current password.</translation>
+    </message>
+    <message>
+        <source>Informe a nova senha.</source>
+        <translation>Enter the new password.</translation>
+    </message>
+    <message>
+        <source>A nova senha e a repetição não conferem.</source>
+        <translation>The new password and its repetition do not match.</translation>
+    </message>
+    <message>
+        <source>A nova senha deve ser diferente da atual.</source>
+        <translation>The new password must differ from the current one.</translation>
+    </message>
+    <message>
+        <source>ao alterar a senha</source>
+        <translation>while changing the password</translation>
+    </message>
+    <message>
+        <source>Senha alterada.</source>
+        <translation>Password changed.</translation>
+    </message>
+    <message>
+        <source>A senha atual não confere.</source>
+        <translation>The current password is not correct.</translation>
+    </message>
+    <message>
+        <source>A nova senha não pode ser vazia.</source>
+        <translation>The new password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>A nova senha é longa demais (no máximo %1 caracteres).</source>
+        <translation>The new password is too long (at most %1 characters).</translation>
+    </message>
 </context>
 </TS>
