@@ -122,8 +122,8 @@ QWidget *itemLegenda(const QString &name, const QString &text, const QColor &col
 
 // The preview menu bar and the menu toolbar come and go with the configured tree (a load shows
 // them, "Limpar" hides them). Their space is kept, so that the trees under them stay still: the
-// menu bar is never lower than with one entry, and while the toolbar is hidden the central
-// area's top margin takes its height.
+// menu bar and the toolbar are never lower than with one entry, and while the toolbar is hidden
+// the central area's top margin takes its height.
 class TReservaPrevia final : public QObject
 {
 public:
@@ -140,6 +140,8 @@ public:
         icone.fill(Qt::transparent);
         sondaBarra.addAction(QIcon(icone), QString());
         m_alturaBarra = sondaBarra.sizeHint().height();
+        // Shown with all its buttons hidden (every top-level item disabled), it stays as high.
+        barra->setMinimumHeight(m_alturaBarra);
         barra->installEventFilter(this);
         Ajusta(!barra->isHidden());
     }

@@ -1054,6 +1054,9 @@ TEST_F(EditorTest, ClearEmptiesTheConfigurationAndOffersTheLoadingOptionsWhenGro
         };
         ASSERT_TRUE(form->tobMenus->isVisibleTo(form.get()));
         const auto antes = lugarArvores();
+        // Nor with every top-level entry and button hidden, the whole menu disabled.
+        form->mnuOpcDesabilClick();
+        EXPECT_EQ(lugarArvores(), antes);
 
         m_servicos.scripted.answer(TResposta::Sim);
         form->tbtLimpaMenuClick();
