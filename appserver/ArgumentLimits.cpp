@@ -37,6 +37,7 @@ const QList<Limits> &limits()
         {QStringLiteral("GetQueryData"), {QueryTextLimit, QueryTextLimit}},
         {QStringLiteral("getMenuGrupOper"), {configLayout(OwnerKind::Group).fields.at(CfgOwner).size}},
         {QStringLiteral("AbreSessao"), {ownerCodeWidth(), MaxPasswordCharacters}},
+        {QStringLiteral("AlteraSenha"), {MaxPasswordCharacters, MaxPasswordCharacters}},
     };
     return table;
 }

@@ -1,11 +1,14 @@
 #include "TClienteServidor.h"
 
+#include "HostServices.h"
 #include "MetodosRemotos.h"
 #include "MontaParamQuery.h"
+#include "TCancelaEspera.h"
 #include "TClientDataSet.h"
 #include "TNetConnection.h"
 #include "TSequenciaChamadas.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace {
@@ -17,7 +20,30 @@ const QString GruposSql =
     QStringLiteral("SELECT CDGRUPOPER, DSGRUPOPER\r\nFROM GRUPOPER\r\nWHERE (CDGRUPOPER = "
                    ":P_CDGRUPOPER) OR ('T' = :P_TCDGRUPOPER)\r\nORDER BY CDGRUPOPER");
 
+// The user reads the reason, not the server's marker of an error text.
+QString semMarcador(QString texto)
+{
+    if (texto.startsWith(QLatin1String("ERRO: ")))
+        texto.remove(0, 6);
+    return texto;
+}
+
 } // namespace
+
+QString TextoDoServidor(const QString &texto)
+{
+    // A number in the text (the seconds to wait) is a parameter of the translated text.
+    static const QRegularExpression numero(QStringLiteral("\\d+"));
+    const QRegularExpressionMatch achou = numero.match(texto);
+    if (achou.hasMatch()) {
+        const QString modelo =
+            QString(texto).replace(achou.capturedStart(), achou.capturedLength(), QStringLiteral("%1"));
+        const QString traduzido = TradTexto(modelo);
+        if (traduzido != modelo)
+            return traduzido.arg(achou.captured());
+    }
+    return TradTexto(texto);
+}
 
 TClienteServidor::TClienteServidor(TNetConnection &conexao) : m_conexao(conexao) {}
 
@@ -28,12 +54,8 @@ TSessaoHost TClienteServidor::AbreSessao(const QString &operador, const QString 
         const TSequenciaChamadas sequencia(m_conexao);
         resultado = m_conexao.call(QStringLiteral("AbreSessao"), QVariantList{operador, senha});
     }
-    if (resultado.isText()) {
-        QString texto = resultado.text();
-        if (texto.startsWith(QLatin1String("ERRO: ")))
-            texto.remove(0, 6); // the user reads the reason, not the server's marker
-        throw ENetError(ENetError::Kind::Rpc, texto);
-    }
+    if (resultado.isText())
+        throw ENetError(ENetError::Kind::Rpc, semMarcador(resultado.text()));
     TClientDataSet linha;
     linha.setData(Pacote(QStringLiteral("AbreSessao"), resultado));
     linha.first();
@@ -47,6 +69,30 @@ TSessaoHost TClienteServidor::AbreSessao(const QString &operador, const QString 
     sessao.podeConfigurar = linha.fieldByName(QStringLiteral("FGCONFIGURA")).asInteger() != 0;
     m_sessao = sessao;
     return sessao;
+}
+
+QString TClienteServidor::Entra(const QString &operador, const QString &senha, TSessaoHost &sessao)
+{
+    try {
+        sessao = AbreSessao(operador, senha);
+        return QString();
+    } catch (const ENetError &erro) {
+        if (erro.kind() == ENetError::Kind::Rpc && erro.code() == 0)
+            return TextoDoServidor(erro.message());
+        return MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao entrar")));
+    }
+}
+
+QString TClienteServidor::AlteraSenha(const QString &atual, const QString &nova)
+{
+    TRemoteValue resultado;
+    try {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = m_conexao.call(QStringLiteral("AlteraSenha"), QVariantList{atual, nova});
+    } catch (const ENetError &erro) {
+        return MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao alterar a senha")));
+    }
+    return resultado.isText() ? TextoDoServidor(semMarcador(resultado.text())) : QString();
 }
 
 void TClienteServidor::FechaSessao() noexcept

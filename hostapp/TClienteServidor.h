@@ -27,6 +27,9 @@ struct TSessaoHost
     bool podeConfigurar = false;
 };
 
+// A text of the server for the user (a refused sign-in or password change) in his language.
+QString TextoDoServidor(const QString &texto);
+
 // The host's own calls to the application server. Every call is a short sequence (connect,
 // call, disconnect); a failure is an ENetError, and an error text of the server becomes one too,
 // so that the caller has a single kind of failure to show.
@@ -38,6 +41,12 @@ public:
     // Signs in. A refusal (unknown operator or wrong password, too many attempts) is an ENetError
     // with the server's text. The session is kept for NomeOperador.
     TSessaoHost AbreSessao(const QString &operador, const QString &senha);
+    // The same for the sign-in dialog: the reason of a refusal in the user's language, empty when
+    // the operator is in (the session then in sessao).
+    QString Entra(const QString &operador, const QString &senha, TSessaoHost &sessao);
+    // The signed-in operator changes his password: the reason of a refusal in the user's
+    // language, empty when it was changed.
+    QString AlteraSenha(const QString &atual, const QString &nova);
     // Ends the session on the server; a failure is of no consequence at that point.
     void FechaSessao() noexcept;
 

@@ -12,6 +12,7 @@
 #include "TSequenciaChamadas.h"
 #include "TShowAvi.h"
 #include "TfrmAdministracao.h"
+#include "TfrmAlteraSenha.h"
 
 #include <QAction>
 #include <QApplication>
@@ -296,6 +297,9 @@ void TfrmHostPrincipal::ExecutaItem(const TItemMenuHost &item)
         return;
     }
     switch (item.tipo) {
+    case 4:
+        AlteraSenha();
+        return;
     case 5:
         mdiArea()->cascadeSubWindows();
         return;
@@ -335,6 +339,15 @@ void TfrmHostPrincipal::AbreTela(const QString &bpl, const QString &caption)
     janela->setWindowTitle(bpl % QStringLiteral(" - ") % QString(caption).remove(u'&'));
     janela->resize(460, 260);
     janela->show();
+}
+
+void TfrmHostPrincipal::AlteraSenha()
+{
+    TfrmAlteraSenha dialogo(
+        [this](const QString &atual, const QString &nova) { return m_cliente.AlteraSenha(atual, nova); },
+        this);
+    if (dialogo.exec() == QDialog::Accepted)
+        MostraMensagem(TradTexto(QStringLiteral("Senha alterada.")), TMsgDlgType::Information, this);
 }
 
 TfrmAdministracao *TfrmHostPrincipal::AbreAdministracao()

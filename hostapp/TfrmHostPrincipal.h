@@ -40,6 +40,8 @@ public:
 
     // The administration screen (operators and groups), opened in the work area.
     TfrmAdministracao *AbreAdministracao();
+    // "Alterar Senha": the signed-in operator changes his password.
+    void AlteraSenha();
     // Opens the menu configuration module for an operator ("O") or a group ("G").
     void AbreConfiguracaoMenu(const QString &tipo, const QString &codigo, const QString &nome);
 

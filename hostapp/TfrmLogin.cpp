@@ -1,5 +1,6 @@
 #include "TfrmLogin.h"
 
+#include "CamposSenha.h"
 #include "HostServices.h"
 
 #include <QDialogButtonBox>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int LarguraOperador = 12;
-constexpr int MaximoSenha = 256;
 
 } // namespace
 
@@ -20,36 +20,24 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
     : QDialog(parent), m_entrar(std::move(entrar))
 {
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(tr("Entrada do Operador"));
+    setWindowTitle(TradTexto(QStringLiteral("Entrada do Operador")));
 
     edtOperador = new QLineEdit(Ajusta(operador, LarguraOperador), this);
     edtOperador->setObjectName(QStringLiteral("edtOperador"));
     edtOperador->setMaxLength(LarguraOperador);
-    edtSenha = new QLineEdit(this);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setMaxLength(MaximoSenha);
-    lblMensagem = new QLabel(this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setWordWrap(true);
-    lblMensagem->setStyleSheet(QStringLiteral("color: #b00000"));
-    lblMensagem->hide();
-
-    auto *botoes = new QDialogButtonBox(this);
-    btnEntrar = botoes->addButton(tr("Entrar"), QDialogButtonBox::AcceptRole);
-    btnEntrar->setObjectName(QStringLiteral("btnEntrar"));
-    btnEntrar->setDefault(true);
-    btnSair = botoes->addButton(tr("Sair"), QDialogButtonBox::RejectRole);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
+    edtSenha = CampoSenha(QStringLiteral("edtSenha"), this);
+    lblMensagem = RotuloMensagem(this);
+    QDialogButtonBox *botoes =
+        BotoesDialogo(this, btnEntrar, TradTexto(QStringLiteral("Entrar")), QStringLiteral("btnEntrar"),
+                      btnSair, TradTexto(QStringLiteral("Sair")), QStringLiteral("btnSair"));
     connect(btnEntrar, &QPushButton::clicked, this, &TfrmLogin::btnEntrarClick);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     // The code as it is stored: "1" is operator 000000000001.
     connect(edtOperador, &QLineEdit::editingFinished, this,
             [this] { edtOperador->setText(Ajusta(edtOperador->text(), LarguraOperador)); });
 
     auto *campos = new QFormLayout;
-    campos->addRow(tr("&Operador"), edtOperador);
-    campos->addRow(tr("&Senha"), edtSenha);
+    campos->addRow(TradTexto(QStringLiteral("&Operador")), edtOperador);
+    campos->addRow(TradTexto(QStringLiteral("&Senha")), edtSenha);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(lblMensagem);
@@ -57,6 +45,16 @@ TfrmLogin::TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     (edtOperador->text().isEmpty() ? edtOperador : edtSenha)->setFocus();
+}
+
+void TfrmLogin::ModoRenovacao()
+{
+    // The same operator goes on: another one would find the screens of the first.
+    edtOperador->setReadOnly(true);
+    edtOperador->setFocusPolicy(Qt::NoFocus);
+    btnSair->setText(TradTexto(QStringLiteral("Cancelar")));
+    MostraMensagem(TradTexto(QStringLiteral("A sessão terminou. Informe a senha para continuar.")));
+    edtSenha->setFocus();
 }
 
 QString TfrmLogin::Operador() const
@@ -75,12 +73,12 @@ void TfrmLogin::btnEntrarClick()
     const QString operador = Operador();
     edtOperador->setText(operador);
     if (operador.isEmpty()) {
-        MostraMensagem(tr("Informe o código do operador."));
+        MostraMensagem(TradTexto(QStringLiteral("Informe o código do operador.")));
         edtOperador->setFocus();
         return;
     }
     if (edtSenha->text().isEmpty()) {
-        MostraMensagem(tr("Informe a senha."));
+        MostraMensagem(TradTexto(QStringLiteral("Informe a senha.")));
         edtSenha->setFocus();
         return;
     }

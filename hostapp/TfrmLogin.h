@@ -20,6 +20,10 @@ public:
 
     TfrmLogin(TEntrar entrar, const QString &operador, QWidget *parent = nullptr);
 
+    // Signing in again after the session ended: the operator's code stays as it is, and the
+    // button that leaves is "Cancelar" (the program goes on without the new session).
+    void ModoRenovacao();
+
     QString Operador() const;
     // A reason to show at once (e.g. why a password given to the program was refused).
     void MostraMensagem(const QString &texto);

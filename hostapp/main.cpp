@@ -1,4 +1,5 @@
 #include "HostServices.h"
+#include "IconeAplicacao.h"
 #include "ModuloEntrada.h"
 #include "TCarregadorModulo.h"
 #include "TClienteServidor.h"
@@ -6,6 +7,7 @@
 #include "THostServices.h"
 #include "TNetConnection.h"
 #include "TQtHostServices.h"
+#include "TRenovaSessao.h"
 #include "TfrmAdministracao.h"
 #include "TfrmHostPrincipal.h"
 #include "TfrmLogin.h"
@@ -88,12 +90,7 @@ std::optional<TSessaoHost> EntraOperador(TClienteServidor &cliente, const QStrin
 {
     TSessaoHost sessao;
     const auto entrar = [&cliente, &sessao](const QString &codigo, const QString &texto) {
-        try {
-            sessao = cliente.AbreSessao(codigo, texto);
-            return QString();
-        } catch (const ENetError &erro) {
-            return erro.message();
-        }
+        return cliente.Entra(codigo, texto, sessao);
     };
     QString motivo;
     if (!senha.isEmpty() && !operador.isEmpty()) {
@@ -119,6 +116,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menucfg-host"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every window from the first one on, the sign-in included, carries the application's icon.
+    QApplication::setWindowIcon(IconeAplicacao());
 
     const THostConfigResultado lido = LeHostConfig(QApplication::arguments());
     if (!lido.config) {
@@ -149,8 +148,12 @@ int main(int argc, char *argv[])
     const std::optional<TSessaoHost> sessao = EntraOperador(cliente, config.operador, senhaDada(config));
     if (!sessao)
         return 0;
-    // From here on every call, the module's included, carries the session.
+    // From here on every call, the module's included, carries the session; one that is over is
+    // opened again by signing in again.
     servicos.setWebToken(sessao->token);
+    std::optional<TRenovaSessao> renovacao;
+    renovacao.emplace(sessao->operador, sessao->token,
+                      [&servicos](const TSessaoHost &nova) { servicos.setWebToken(nova.token); });
     config.operador = sessao->operador;
     config.podeConfigurar = sessao->podeConfigurar;
 
@@ -172,6 +175,7 @@ int main(int argc, char *argv[])
     }
     const int resultado = QApplication::exec();
     servicos.setHostMainForm(nullptr);
+    renovacao.reset();
     cliente.FechaSessao();
     return resultado;
 }

@@ -12,8 +12,10 @@ namespace {
 // What a refused call was about, for the log: the method and its short arguments.
 QString describeCall(const QString &method, const QJsonArray &args)
 {
-    if (method == QLatin1String("GetQueryData"))
-        return method; // the SQL text says nothing that the method name does not
+    // The SQL text says nothing that the method name does not; passwords are never written.
+    if (method == QLatin1String("GetQueryData") || method == AccessGuard::SignIn ||
+        method == AccessGuard::ChangePassword)
+        return method;
     QStringList texts;
     for (const QJsonValue &arg : args) {
         if (arg.isString())
@@ -80,7 +82,7 @@ std::optional<RpcError> AccessGuard::check(const QString &method, const QJsonArr
                        QStringLiteral("Acesso negado: a sessão terminou ou expirou; entre de novo"));
     }
     context.operatorCode = *operatorCode;
-    if (method == SignOut || !needsConfigurator(method, args, *operatorCode))
+    if (method == SignOut || method == ChangePassword || !needsConfigurator(method, args, *operatorCode))
         return std::nullopt;
     if (m_auth.canConfigure(*operatorCode))
         return std::nullopt;
@@ -106,6 +108,14 @@ void registerSessionMethods(RpcDispatcher &dispatcher, AuthService &auth)
             return errorText(QStringLiteral("nenhuma sessão aberta"));
         return auth.signOut(context.bearer);
     });
+    dispatcher.add(AccessGuard::ChangePassword,
+                   {Arg{QStringLiteral("senha atual"), Text}, Arg{QStringLiteral("nova senha"), Text}},
+                   [&auth](const QJsonArray &args, const CallContext &context) {
+                       if (context.operatorCode.isEmpty())
+                           return errorText(QStringLiteral("nenhuma sessão aberta"));
+                       return auth.changePassword(context.operatorCode, args[0].toString(),
+                                                  args[1].toString(), context.address, context.bearer);
+                   });
 }
 
 } // namespace menucfg::server

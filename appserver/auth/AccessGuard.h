@@ -12,7 +12,8 @@ class AuthService;
 
 // The server's rule of who may call what (the dispatcher's gate):
 // - signing in needs nothing; the shared token (or an open server) may do everything;
-// - any other call needs a live session; signing out needs nothing more;
+// - any other call needs a live session; signing out and changing one's own password need
+//   nothing more;
 // - a session may read the list of systems and the default menus, its operator's own
 //   configurations and the screens that his groups grant him;
 // - everything else (storing a configuration, reading another operator's or any group's
@@ -25,6 +26,7 @@ class AccessGuard
 public:
     static inline const QString SignIn = QStringLiteral("AbreSessao");
     static inline const QString SignOut = QStringLiteral("FechaSessao");
+    static inline const QString ChangePassword = QStringLiteral("AlteraSenha");
 
     explicit AccessGuard(AuthService &auth) : m_auth(auth) {}
 
@@ -37,7 +39,7 @@ private:
     AuthService &m_auth;
 };
 
-// Registers the sign-in and sign-out methods of the server object.
+// Registers the sign-in, sign-out and password change methods of the server object.
 void registerSessionMethods(RpcDispatcher &dispatcher, AuthService &auth);
 
 } // namespace menucfg::server

@@ -87,11 +87,11 @@ bool AuthRepository::deleteSession(const QByteArray &digest)
     return m_db.changes() > 0;
 }
 
-void AuthRepository::deleteSessionsOf(const QString &code)
+void AuthRepository::deleteSessionsOf(const QString &code, const QByteArray &keptDigest)
 {
     const QByteArray c = code.toUtf8();
-    const SqlValue params[] = {text(c)};
-    m_db.run("DELETE FROM SESSAOOPER WHERE CDOPERADOR = ?", params);
+    const SqlValue params[] = {text(c), text(keptDigest)};
+    m_db.run("DELETE FROM SESSAOOPER WHERE CDOPERADOR = ? AND DSHASHSESSAO <> ?", params);
 }
 
 void AuthRepository::deleteExpiredSessions(qint64 idleBefore, qint64 startedBefore)
@@ -124,6 +124,12 @@ void AuthRepository::clearFailures(const QByteArray &address)
 {
     const SqlValue params[] = {text(address)};
     m_db.run("DELETE FROM FALHAENTRADA WHERE DSENDERECO = ?", params);
+}
+
+void AuthRepository::forgetFailuresBefore(qint64 time)
+{
+    const SqlValue params[] = {SqlValue::integer(time)};
+    m_db.run("DELETE FROM FALHAENTRADA WHERE NRULTIMAFALHA < ?", params);
 }
 
 bool AuthRepository::groupGrants(const QString &code, const QString &system, const QString &screen)

@@ -44,12 +44,15 @@ public:
     void touchSession(const QByteArray &digest, qint64 now);
     // Whether a session was there to end.
     bool deleteSession(const QByteArray &digest);
-    void deleteSessionsOf(const QString &code);
+    // Every session of the operator but the one of that digest (none when it is empty).
+    void deleteSessionsOf(const QString &code, const QByteArray &keptDigest = {});
     void deleteExpiredSessions(qint64 idleBefore, qint64 startedBefore);
 
+    // Failed attempts by key: a client address, or an operator code under its own prefix.
     FailedSignIns failures(const QByteArray &address);
     void recordFailure(const QByteArray &address, qint64 now);
     void clearFailures(const QByteArray &address);
+    void forgetFailuresBefore(qint64 time);
 
     // Whether one of the operator's groups has the screen enabled in its configuration of the
     // system.

@@ -1,6 +1,7 @@
 #include "AuthService.h"
 
 #include "AccessLog.h"
+#include "ArgumentLimits.h"
 #include "AuthRepository.h"
 #include "Secrets.h"
 #include "TDataPacket.h"
@@ -13,6 +14,8 @@ namespace menucfg::server {
 namespace {
 
 const QString InvalidCredentials = QStringLiteral("Operador ou senha inválidos.");
+const QString TooManyAttempts =
+    QStringLiteral("Muitas tentativas de entrada sem sucesso. Tente de novo em %1 segundos.");
 
 qint64 now()
 {
@@ -57,13 +60,54 @@ template <typename Work> auto AuthService::withRepository(Work &&work)
     }
 }
 
-qint64 AuthService::lockSeconds(int failures, qint64 lastFailure, qint64 at) const
+qint64 FailureRule::waitSeconds(int failures, qint64 lastFailure, qint64 at) const
 {
-    if (failures <= m_policy.freeAttempts || at - lastFailure >= m_policy.maxLockSeconds)
+    if (failures <= freeAttempts || at - lastFailure >= forgetSeconds)
         return 0;
-    const int doublings = std::min(failures - m_policy.freeAttempts, 30);
-    const qint64 wait = std::min(qint64(1) << doublings, m_policy.maxLockSeconds);
+    const int doublings = std::min(failures - freeAttempts, 30);
+    const qint64 wait = std::min(qint64(1) << doublings, maxWaitSeconds);
     return std::max<qint64>(0, lastFailure + wait - at);
+}
+
+QByteArray AuthService::operatorKey(const QString &code)
+{
+    // Beside the addresses in one table: no address has a space. Cut to the column's width.
+    return QByteArrayLiteral("operador ") + code.left(40).toUtf8();
+}
+
+qint64 AuthService::attemptWait(AuthRepository &repo, const QByteArray &address, const QString &code,
+                                qint64 at)
+{
+    qint64 wait = 0;
+    for (const auto &[key, rule] :
+         {std::pair(address, m_policy.perAddress), std::pair(operatorKey(code), m_policy.perOperator)}) {
+        const FailedSignIns failed = repo.failures(key);
+        wait = std::max(wait, rule.waitSeconds(failed.count, failed.last, at));
+        if (failed.count > 0 && at - failed.last >= rule.forgetSeconds)
+            repo.clearFailures(key);
+    }
+    return wait;
+}
+
+std::optional<RemoteResult> AuthService::slowedDown(AuthRepository &repo, const QByteArray &address,
+                                                    const QString &code, qint64 at, const QString &what)
+{
+    const qint64 wait = attemptWait(repo, address, code, at);
+    if (wait <= 0)
+        return std::nullopt;
+    logAccess(what + QStringLiteral(" adiada"), address, code,
+              QStringLiteral("tentativas sem sucesso demais"));
+    return errorText(TooManyAttempts.arg(wait));
+}
+
+void AuthService::recordFailure(AuthRepository &repo, const QByteArray &address, const QString &code,
+                                qint64 at)
+{
+    repo.recordFailure(address, at);
+    repo.recordFailure(operatorKey(code), at);
+    // Counts of codes that nobody tries any more (typed by mistake, or an attacker's) go away.
+    repo.forgetFailuresBefore(
+        at - std::max(m_policy.perAddress.forgetSeconds, m_policy.perOperator.forgetSeconds));
 }
 
 RemoteResult AuthService::signIn(const QString &code, const QString &password, const QByteArray &address)
@@ -71,23 +115,16 @@ RemoteResult AuthService::signIn(const QString &code, const QString &password, c
     try {
         return withRepository([&](AuthRepository &repo) {
             const qint64 at = now();
-            const FailedSignIns failed = repo.failures(address);
-            if (const qint64 wait = lockSeconds(failed.count, failed.last, at); wait > 0) {
-                logAccess(QStringLiteral("entrada adiada"), address, code,
-                          QStringLiteral("%1 tentativas sem sucesso").arg(failed.count));
-                return errorText(QStringLiteral("Muitas tentativas de entrada sem sucesso. Tente de novo "
-                                                "em %1 segundos.")
-                                     .arg(wait));
-            }
-            if (failed.count > 0 && at - failed.last >= m_policy.maxLockSeconds)
-                repo.clearFailures(address);
+            if (std::optional<RemoteResult> adiada =
+                    slowedDown(repo, address, code, at, QStringLiteral("entrada")))
+                return *adiada;
 
             const std::optional<QString> name = repo.operatorName(code);
             // The hash is checked also for an unknown operator: the time taken tells nothing.
             const QByteArray hash = name ? repo.passwordHash(code) : QByteArray();
             const QByteArray given = password.toUtf8();
             if (!verifyPassword(hash, given) || !name) {
-                repo.recordFailure(address, at);
+                recordFailure(repo, address, code, at);
                 logAccess(QStringLiteral("entrada recusada"), address, code, InvalidCredentials);
                 return errorText(InvalidCredentials);
             }
@@ -98,6 +135,7 @@ RemoteResult AuthService::signIn(const QString &code, const QString &password, c
                 repo.deleteExpiredSessions(at - m_policy.idleSeconds, at - m_policy.lifetimeSeconds);
                 repo.insertSession(tokenDigest(token), code, at);
                 repo.clearFailures(address);
+                repo.clearFailures(operatorKey(code));
                 transaction.commit();
             }
             logAccess(QStringLiteral("entrada"), address, code, QStringLiteral("sessão aberta"));
@@ -176,6 +214,43 @@ bool AuthService::setPassword(const QString &code, const QByteArray &password)
         transaction.commit();
         return true;
     });
+}
+
+RemoteResult AuthService::changePassword(const QString &code, const QString &current, const QString &next,
+                                         const QByteArray &address, const QByteArray &token)
+{
+    if (next.isEmpty())
+        return errorText(QStringLiteral("A nova senha não pode ser vazia."));
+    if (next.size() > MaxPasswordCharacters)
+        return errorText(QStringLiteral("A nova senha é longa demais (no máximo %1 caracteres).")
+                             .arg(MaxPasswordCharacters));
+    try {
+        return withRepository([&](AuthRepository &repo) {
+            const qint64 at = now();
+            if (std::optional<RemoteResult> adiada =
+                    slowedDown(repo, address, code, at, QStringLiteral("troca de senha")))
+                return *adiada;
+            if (!verifyPassword(repo.passwordHash(code), current.toUtf8())) {
+                recordFailure(repo, address, code, at);
+                logAccess(QStringLiteral("troca de senha recusada"), address, code,
+                          QStringLiteral("senha atual incorreta"));
+                return errorText(QStringLiteral("A senha atual não confere."));
+            }
+            const QByteArray hash = hashPassword(next.toUtf8());
+            Transaction transaction(repo.connection(), TransactionKind::Write);
+            repo.setPasswordHash(code, hash);
+            // Whoever knew the old password is signed out; the one who changed it goes on.
+            repo.deleteSessionsOf(code, tokenDigest(token));
+            repo.clearFailures(address);
+            repo.clearFailures(operatorKey(code));
+            transaction.commit();
+            logAccess(QStringLiteral("senha alterada"), address, code,
+                      QStringLiteral("outras sessões encerradas"));
+            return RemoteResult::value(true);
+        });
+    } catch (const DatabaseError &error) {
+        return errorText(error.message());
+    }
 }
 
 } // namespace menucfg::server

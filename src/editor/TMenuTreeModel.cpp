@@ -9,10 +9,12 @@
 
 namespace {
 
-// The configured tree keeps a slot for the state image in front of every item's image, as the
-// platform's trees do once a state image list is attached, so that texts stay aligned.
+// Every item gets a decoration of the same size, blank where there is no image, so that texts
+// stay aligned. The configured tree's state mark goes into that same square: alone it fills it,
+// over an image it is a smaller badge in the corner, so that no second slot widens the gap in
+// front of every caption.
 constexpr int LadoImagem = 16;
-constexpr int Intervalo = 2;
+constexpr int LadoSelo = 10;
 
 } // namespace
 
@@ -64,8 +66,6 @@ void TMenuTreeModel::ImagensAlteradas()
 
 QSize TMenuTreeModel::TamanhoIcone() const
 {
-    if (m_tipo == TTipoArvore::Configurada)
-        return QSize(2 * LadoImagem + Intervalo, LadoImagem);
     return QSize(LadoImagem, LadoImagem);
 }
 
@@ -239,16 +239,19 @@ QIcon TMenuTreeModel::Icone(const TMenuNode *node) const
     if (achado != m_icones.constEnd())
         return *achado;
 
-    // Blank where there is no image, so that every text starts at the same place.
     QPixmap pixmap(TamanhoIcone());
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
-        const int xImagem = comEstado ? LadoImagem + Intervalo : 0;
-        if (estado >= 0)
-            painter.drawPixmap(QRect(0, 0, LadoImagem, LadoImagem), m_imagensEstado.at(estado));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (imagem >= 0)
-            painter.drawImage(QRect(xImagem, 0, LadoImagem, LadoImagem), m_imagens.Image(imagem));
+            painter.drawImage(QRect(0, 0, LadoImagem, LadoImagem), m_imagens.Image(imagem));
+        if (estado >= 0) {
+            const QRect selo = imagem >= 0
+                                   ? QRect(LadoImagem - LadoSelo, LadoImagem - LadoSelo, LadoSelo, LadoSelo)
+                                   : QRect(0, 0, LadoImagem, LadoImagem);
+            painter.drawPixmap(selo, m_imagensEstado.at(estado));
+        }
     }
     const QIcon icone(pixmap);
     m_icones.insert(chave, icone);

@@ -22,6 +22,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -396,6 +398,9 @@ void TfrmConfigMenu::sbtResetPadraoClick()
     QWidget *widget = tobSeparador->widgetForAction(tbtResetPadrao);
     if (!widget)
         return;
+    // A change just made (a cleared tree) may still have its new layout pending: the popup goes
+    // under the button where it will be drawn, not where it was.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     ppmLoadOpc->popup(widget->mapToGlobal(QPoint(0, widget->height())));
 }
 

@@ -20,15 +20,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -115,6 +120,99 @@ QWidget *itemLegenda(const QString &name, const QString &text, const QColor &col
         *labelOut = label;
     return box;
 }
+
+// The preview menu bar and the menu toolbar come and go with the configured tree (a load shows
+// them, "Limpar" hides them). Their space is kept, so that the trees under them stay still: the
+// menu bar and the toolbar are never lower than with one entry, and while the toolbar is hidden
+// the central area's top margin takes its height.
+class TReservaPrevia final : public QObject
+{
+public:
+    TReservaPrevia(QMenuBar *menu, QToolBar *barra, QLayout *central)
+        : QObject(barra), m_barra(barra), m_central(central), m_margemTopo(central->contentsMargins().top())
+    {
+        QMenuBar sondaMenu;
+        sondaMenu.addAction(QStringLiteral("M"));
+        menu->setMinimumHeight(sondaMenu.sizeHint().height());
+        QToolBar sondaBarra;
+        sondaBarra.setIconSize(barra->iconSize());
+        sondaBarra.setToolButtonStyle(barra->toolButtonStyle());
+        QPixmap icone(barra->iconSize());
+        icone.fill(Qt::transparent);
+        sondaBarra.addAction(QIcon(icone), QString());
+        m_alturaBarra = sondaBarra.sizeHint().height();
+        // Shown with all its buttons hidden (every top-level item disabled), it stays as high.
+        barra->setMinimumHeight(m_alturaBarra);
+        barra->installEventFilter(this);
+        Ajusta(!barra->isHidden());
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_barra &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            Ajusta(event->type() == QEvent::ShowToParent);
+        return false;
+    }
+
+private:
+    void Ajusta(bool barraVisivel)
+    {
+        if (!m_central)
+            return;
+        QMargins margens = m_central->contentsMargins();
+        margens.setTop(m_margemTopo + (barraVisivel ? 0 : m_alturaBarra));
+        m_central->setContentsMargins(margens);
+    }
+
+    QToolBar *m_barra;
+    QPointer<QLayout> m_central; // gone before the toolbar when the editor is destroyed
+    int m_margemTopo;
+    int m_alturaBarra = 0;
+};
+
+// The handle between the trees: a strip a shade darker than the window, the whole height, with a
+// grip in the middle, in the highlight colour under the mouse, so that the user sees where the
+// trees can be resized.
+class TAlcaDivisor final : public QSplitterHandle
+{
+public:
+    TAlcaDivisor(Qt::Orientation orientation, QSplitter *parent) : QSplitterHandle(orientation, parent)
+    {
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool sobre = underMouse();
+        const QColor faixa = sobre ? palette().color(QPalette::Highlight).lighter(160)
+                                   : palette().color(QPalette::Window).darker(112);
+        painter.fillRect(rect(), faixa);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(sobre ? palette().color(QPalette::Highlight) : palette().color(QPalette::Dark));
+        const double meio = width() / 2.0;
+        for (int i = -3; i <= 3; ++i)
+            painter.drawEllipse(QPointF(meio, height() / 2.0 + i * 6), 1.5, 1.5);
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+            update();
+        return QSplitterHandle::event(event);
+    }
+};
+
+class TDivisor final : public QSplitter
+{
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle *createHandle() override { return new TAlcaDivisor(orientation(), this); }
+};
 
 } // namespace
 
@@ -245,7 +343,7 @@ void TfrmConfigMenu::CriaTela()
     layout->setSpacing(6);
     layout->addWidget(CriaFiltro());
 
-    splPadrao = new QSplitter(Qt::Horizontal, central);
+    splPadrao = new TDivisor(Qt::Horizontal, central);
     splPadrao->setObjectName(QStringLiteral("splPadrao"));
     splPadrao->setChildrenCollapsible(true);
     splPadrao->setHandleWidth(6);
@@ -259,6 +357,7 @@ void TfrmConfigMenu::CriaTela()
 
     layout->addWidget(CriaPropriedades());
     setCentralWidget(central);
+    new TReservaPrevia(mnuMenus, tobMenus, layout);
     CriaStatus();
 
     lblCodTela = rotulo(QStringLiteral("lblCodTela"), QString::fromLatin1(CodigoTela), panFiltro);

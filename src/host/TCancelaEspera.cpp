@@ -106,7 +106,7 @@ QString MensagemFalhaServidor(const ENetError &erro, const QString &acao)
     if (erro.kind() == ENetError::Kind::Rpc) {
         const QString motivo = motivoRecusa(erro.message());
         if (!motivo.isEmpty())
-            mensagem += u'\n' + motivo;
+            mensagem += u'\n' + TradTexto(motivo); // the server's reasons are Portuguese
     }
     return mensagem;
 }

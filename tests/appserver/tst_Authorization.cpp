@@ -7,7 +7,9 @@
 #include "ServerHarness.h"
 #include "storage/SqlConnection.h"
 
+#include <QDateTime>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -296,6 +298,74 @@ TEST_P(AuthorizationTest, SessionsExpireAndEndOnSignOut)
     EXPECT_EQ(client.call(QStringLiteral("FechaSessao"), {}).result(), QJsonValue(true));
     EXPECT_EQ(client.call(QStringLiteral("GetMenu"), ownMenu).httpStatus, 401);
     EXPECT_EQ(client.call(QStringLiteral("FechaSessao"), {}).httpStatus, 401);
+}
+
+TEST_P(AuthorizationTest, AnOperatorChangesHisOwnPassword)
+{
+    const std::unique_ptr<ServerProcess> server = startServer();
+    const int port = server->port();
+    const QString novaSenha = QStringLiteral("nova-senha-da-ana");
+    RpcClient semSessao(port);
+    EXPECT_EQ(semSessao.call(QStringLiteral("AlteraSenha"), {Passwords[Cashier], novaSenha}).httpStatus, 401);
+
+    RpcClient quemTroca(port, signIn(port, Cashier, Passwords[Cashier]));
+    RpcClient outraSessao(port, signIn(port, Cashier, Passwords[Cashier]));
+    struct Recusa
+    {
+        QString atual;
+        QString nova;
+        const char *texto;
+    };
+    for (const Recusa &recusa :
+         {Recusa{QStringLiteral("chute-1234"), novaSenha, "ERRO: A senha atual não confere."},
+          Recusa{Passwords[Cashier], QString(), "ERRO: A nova senha não pode ser vazia."}}) {
+        EXPECT_EQ(quemTroca.call(QStringLiteral("AlteraSenha"), {recusa.atual, recusa.nova}).text(),
+                  QString::fromUtf8(recusa.texto));
+    }
+    // Wrong current passwords are slowed as failed sign-ins are: after five, even the right one waits.
+    for (int i = 0; i < 4; ++i)
+        quemTroca.call(QStringLiteral("AlteraSenha"), {QStringLiteral("chute-1234"), novaSenha});
+    EXPECT_TRUE(quemTroca.call(QStringLiteral("AlteraSenha"), {Passwords[Cashier], novaSenha})
+                    .text()
+                    .startsWith(QLatin1String("ERRO: Muitas tentativas")));
+    QThread::msleep(2100);
+
+    EXPECT_EQ(quemTroca.call(QStringLiteral("AlteraSenha"), {Passwords[Cashier], novaSenha}).result(),
+              QJsonValue(true));
+    // The session that changed it goes on, any other one is over; only the new password signs in.
+    EXPECT_FALSE(quemTroca.call(QStringLiteral("GetSistemasMenu"), {""}).isError());
+    EXPECT_EQ(outraSessao.call(QStringLiteral("GetSistemasMenu"), {""}).httpStatus, 401);
+    EXPECT_TRUE(signIn(port, Cashier, Passwords[Cashier]).isEmpty());
+    EXPECT_FALSE(signIn(port, Cashier, novaSenha).isEmpty());
+
+    const QString log = server->output();
+    EXPECT_FALSE(log.contains(novaSenha));
+    EXPECT_FALSE(log.contains(Passwords[Cashier])) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("chute-1234")));
+}
+
+TEST_P(AuthorizationTest, FailuresForOneOperatorFromAnyAddressSlowHimForAtMostHalfAMinute)
+{
+    const std::unique_ptr<ServerProcess> server = startServer();
+    // Forty failures for the administrator's code from elsewhere, the last one 29 s ago.
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
+    execute(QStringLiteral("INSERT INTO FALHAENTRADA (DSENDERECO, NRFALHAS, NRULTIMAFALHA) VALUES "
+                           "('operador %1', 40, %2)")
+                .arg(Admin)
+                .arg(agora - 29)
+                .toUtf8()
+                .constData());
+    QString refusal;
+    EXPECT_TRUE(signIn(server->port(), Admin, Passwords[Admin], &refusal).isEmpty());
+    const QRegularExpressionMatch espera =
+        QRegularExpression(QStringLiteral("Tente de novo em (\\d+) segundos")).match(refusal);
+    ASSERT_TRUE(espera.hasMatch()) << refusal.toStdString();
+    EXPECT_LE(espera.captured(1).toInt(), 2); // the delay is bounded, never a lock
+    // Another operator from the same address is not held up.
+    EXPECT_FALSE(signIn(server->port(), Cashier, Passwords[Cashier]).isEmpty());
+    QThread::msleep(2100);
+    EXPECT_FALSE(signIn(server->port(), Admin, Passwords[Admin], &refusal).isEmpty())
+        << refusal.toStdString();
 }
 
 TEST_P(AuthorizationTest, TwoServersShareSessionsAndFailures)

@@ -147,6 +147,7 @@ TEST_F(MenuTreeModel, ColoursImagesAndStateImagesComeFromTheRecords)
              {"01.01", "&Abrir", "GER10100", -1, 1, 0, 0, std::nullopt, Imagem},
              {"01.02", "&Sair", "GER10200", -1, 1},
              {"01.03", "&Fechar", "GER10300", 0, 1},
+             {"01.04", "&Imprimir", "GER10400", -1, 1},
              {"XXX_GER10100", "", ""}},
             true);
 
@@ -154,6 +155,7 @@ TEST_F(MenuTreeModel, ColoursImagesAndStateImagesComeFromTheRecords)
     const QModelIndex abrir = config.index(0, 0, arquivo);
     const QModelIndex sair = config.index(1, 0, arquivo);
     const QModelIndex fechar = config.index(2, 0, arquivo);
+    const QModelIndex imprimir = config.index(3, 0, arquivo);
 
     // Only for an operator are group-enabled items red; red wins over silver.
     config.SetOperador(true);
@@ -170,19 +172,24 @@ TEST_F(MenuTreeModel, ColoursImagesAndStateImagesComeFromTheRecords)
     EXPECT_EQ(abrir.data(TMenuTreeModel::PapelIndiceImagem).toInt(), 0);
     EXPECT_EQ(fechar.data(TMenuTreeModel::PapelIndiceImagem).toInt(), -1);
 
-    // The configured tree draws the state slot and the image side by side; texts stay aligned
-    // because every node gets a decoration of the same size.
+    // Texts stay aligned because every node gets a decoration of the same size, no wider than
+    // an image: the state mark fills it alone and is a corner badge over an image.
     const QSize tamanho = config.TamanhoIcone();
-    EXPECT_EQ(tamanho, QSize(34, 16));
-    for (const QModelIndex &index : {arquivo, abrir, sair, fechar}) {
+    EXPECT_EQ(tamanho, QSize(16, 16));
+    for (const QModelIndex &index : {arquivo, abrir, sair, fechar, imprimir}) {
         const QIcon icone = index.data(Qt::DecorationRole).value<QIcon>();
         ASSERT_FALSE(icone.isNull());
         EXPECT_EQ(icone.availableSizes().value(0), tamanho);
     }
-    const QImage desenho = abrir.data(Qt::DecorationRole).value<QIcon>().pixmap(tamanho).toImage();
-    EXPECT_EQ(desenho.pixelColor(8, 8), QColor(Qt::red));        // the state image
-    EXPECT_EQ(desenho.pixelColor(18 + 8, 8), QColor(0, 0, 255)); // the item's image, masked around
-    EXPECT_EQ(desenho.pixelColor(18, 0).alpha(), 0);
+    const auto desenho = [&tamanho](const QModelIndex &index) {
+        return index.data(Qt::DecorationRole).value<QIcon>().pixmap(tamanho).toImage();
+    };
+    EXPECT_EQ(imprimir.data(TMenuTreeModel::PapelIndiceEstado).toInt(), 1);
+    EXPECT_EQ(desenho(imprimir).pixelColor(2, 2), QColor(Qt::red)); // the mark alone
+    EXPECT_EQ(desenho(abrir).pixelColor(13, 13), QColor(Qt::red));  // the badge
+    EXPECT_EQ(desenho(abrir).pixelColor(5, 5), QColor(0, 0, 255));  // the item's image,
+    EXPECT_EQ(desenho(abrir).pixelColor(0, 0).alpha(), 0);          // masked around
+    EXPECT_EQ(desenho(fechar).pixelColor(8, 8).alpha(), 0);         // blank without either
 
     // Default tree: red marks an item that the configuration lacks (the mark complemented Abrir).
     const QModelIndex padraoArquivo = padrao.index(0, 0);

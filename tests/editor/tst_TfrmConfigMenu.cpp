@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -1045,6 +1046,18 @@ TEST_F(EditorTest, ClearEmptiesTheConfigurationAndOffersTheLoadingOptionsWhenGro
         EXPECT_EQ(form->Modelo().tvwConfigMenu().Count(), nos);
         EXPECT_FALSE(form->Modificado());
 
+        // The preview menu bar and the toolbar go away with the tree, the trees stay where they are.
+        const auto lugarArvores = [&form] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return std::pair(form->tvwConfigMenu->mapTo(form.get(), QPoint()),
+                             form->tvwPadrao->mapTo(form.get(), QPoint()));
+        };
+        ASSERT_TRUE(form->tobMenus->isVisibleTo(form.get()));
+        const auto antes = lugarArvores();
+        // Nor with every top-level entry and button hidden, the whole menu disabled.
+        form->mnuOpcDesabilClick();
+        EXPECT_EQ(lugarArvores(), antes);
+
         m_servicos.scripted.answer(TResposta::Sim);
         form->tbtLimpaMenuClick();
         EXPECT_TRUE(form->Modelo().tvwConfigMenu().IsEmpty());
@@ -1054,7 +1067,13 @@ TEST_F(EditorTest, ClearEmptiesTheConfigurationAndOffersTheLoadingOptionsWhenGro
         EXPECT_TRUE(form->Modificado());
         EXPECT_TRUE(form->tbtSalvar->isEnabled());
         EXPECT_FALSE(form->tbtLimpaMenu->isEnabled());
+        EXPECT_EQ(lugarArvores(), antes);
         EXPECT_EQ(form->ppmLoadOpc->isVisible(), caso.opcoes);
+        if (caso.opcoes) {
+            // Under its own button, where the button is drawn now.
+            const QWidget *botao = form->tobSeparador->widgetForAction(form->tbtResetPadrao);
+            EXPECT_EQ(form->ppmLoadOpc->pos(), botao->mapToGlobal(QPoint(0, botao->height())));
+        }
         form->ppmLoadOpc->hide();
 
         // Stored, the cleared configuration has no rows.

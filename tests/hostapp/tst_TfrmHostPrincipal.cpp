@@ -7,7 +7,9 @@
 #include "THostServices.h"
 #include "TNetConnection.h"
 #include "TScriptedHostServices.h"
+#include "TfrmAlteraSenha.h"
 #include "TfrmHostPrincipal.h"
+#include "TfrmLogin.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -90,10 +92,17 @@ TEST_F(HostPrincipalTest, TheRetryQuestionAndTheHostAreInTheUsersLanguage)
         TfrmHostPrincipal principal(m_config, m_cliente, m_carregador);
         principal.LoadMenus();
         principal.AbreAdministracao();
-        const QList<TTextoVisto> textos =
+        QList<TTextoVisto> textos =
             TTextosVisiveis({QStringLiteral("lblAviso"), QStringLiteral("lblStatusHost"),
                              QStringLiteral("mnuSistemaJanela")})
                 .coleta(&principal);
+        // The sign-in, also as it asks again when the session is over.
+        TfrmLogin login([](const QString &, const QString &) { return QString(); }, QStringLiteral("1"));
+        textos += TTextosVisiveis().coleta(&login);
+        login.ModoRenovacao();
+        textos += TTextosVisiveis().coleta(&login);
+        TfrmAlteraSenha senha([](const QString &, const QString &) { return QString(); });
+        textos += TTextosVisiveis().coleta(&senha);
         if (idioma == std::string("POR")) {
             portugues = textos;
             continue;

@@ -8,7 +8,9 @@
 #include "THostConfig.h"
 #include "THostServices.h"
 #include "TNetConnection.h"
+#include "TRenovaSessao.h"
 #include "TScriptedHostServices.h"
+#include "TfrmAlteraSenha.h"
 #include "TfrmHostPrincipal.h"
 #include "TfrmLogin.h"
 
@@ -20,7 +22,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -29,6 +33,18 @@ struct Tentativa
     QString operador;
     QString senha;
 };
+
+void digita(QWidget &login, const char *campo, const QString &texto)
+{
+    auto *edit = login.findChild<QLineEdit *>(QLatin1String(campo));
+    edit->clear();
+    QTest::keyClicks(edit, texto);
+}
+
+void clica(QWidget &login, const char *botao)
+{
+    QTest::mouseClick(login.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+}
 
 class TfrmLoginTest : public ::testing::Test
 {
@@ -47,16 +63,6 @@ protected:
         return login;
     }
 
-    static void digita(TfrmLogin &login, const char *campo, const QString &texto)
-    {
-        auto *edit = login.findChild<QLineEdit *>(QLatin1String(campo));
-        edit->clear();
-        QTest::keyClicks(edit, texto);
-    }
-    static void clica(TfrmLogin &login, const char *botao)
-    {
-        QTest::mouseClick(login.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
-    }
     static QString mensagem(TfrmLogin &login)
     {
         auto *rotulo = login.findChild<QLabel *>(QStringLiteral("lblMensagem"));
@@ -209,6 +215,108 @@ TEST_F(SessaoHostTest, RefusalCarriesTheServersTextAndSignOutEndsTheSession)
     EXPECT_NO_THROW(m_cliente.MenuOperador(sessao.operador, QStringLiteral("FIN")));
     m_cliente.FechaSessao();
     EXPECT_THROW(m_cliente.MenuOperador(sessao.operador, QStringLiteral("FIN")), ENetError);
+}
+
+// Answers the next modal dialog of the given class, once it shows (within a few seconds).
+template <typename Dialogo> void respondeDialogo(std::function<void(Dialogo &)> resposta)
+{
+    auto *relogio = new QTimer(qApp);
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, tentativas, resposta] {
+        if (auto *dialogo = qobject_cast<Dialogo *>(QApplication::activeModalWidget())) {
+            relogio->deleteLater();
+            relogio->stop();
+            resposta(*dialogo);
+        } else if (++*tentativas > 100) {
+            relogio->deleteLater();
+            relogio->stop();
+        }
+    });
+    relogio->start(50);
+}
+
+TEST_F(SessaoHostTest, ASessionThatEndedIsOpenedAgainBySigningInAndTheCallIsMadeAgain)
+{
+    const auto principal = entra(QStringLiteral("000000000003"), QStringLiteral("ana123"));
+    int novas = 0;
+    TRenovaSessao renovacao(m_config.operador, m_servicos.WebToken(),
+                            [this, &novas](const TSessaoHost &sessao) {
+                                ++novas;
+                                m_servicos.setWebToken(sessao.token);
+                            });
+    const QString primeiro = m_servicos.WebToken();
+    const auto revoga = [this] { m_servidor.altera({QStringLiteral("DELETE FROM SESSAOOPER")}); };
+
+    // Signed in again, as the same operator, and the refused call is made once more.
+    revoga();
+    QString prefixado;
+    bool fixo = false;
+    respondeDialogo<TfrmLogin>([&](TfrmLogin &login) {
+        auto *operador = login.findChild<QLineEdit *>(QStringLiteral("edtOperador"));
+        prefixado = operador->text();
+        fixo = operador->isReadOnly();
+        digita(login, "edtSenha", QStringLiteral("ana123"));
+        clica(login, "btnEntrar");
+    });
+    EXPECT_NO_THROW(m_cliente.MenuOperador(m_config.operador, QStringLiteral("FIN")));
+    EXPECT_EQ(prefixado, QStringLiteral("000000000003"));
+    EXPECT_TRUE(fixo);
+    EXPECT_EQ(novas, 1);
+    EXPECT_NE(m_servicos.WebToken(), primeiro);
+
+    // A connection that still carries the old token takes the new one without asking.
+    TNetConnection outra;
+    outra.setServerName(QStringLiteral("Bib.rdmDBGeral"));
+    outra.setHost(QStringLiteral("127.0.0.1"));
+    outra.setPort(m_servidor.porta());
+    outra.setToken(primeiro);
+    outra.setConnected(true);
+    EXPECT_TRUE(outra.call(QStringLiteral("GetSistemasMenu"), QJsonArray{QString()}).isText());
+    EXPECT_EQ(novas, 1);
+
+    // Cancelar leaves the refusal to the caller, and the host signed in as it was.
+    revoga();
+    respondeDialogo<TfrmLogin>([](TfrmLogin &login) { clica(login, "btnSair"); });
+    try {
+        m_cliente.MenuOperador(m_config.operador, QStringLiteral("FIN"));
+        ADD_FAILURE() << "a call without a session went through";
+    } catch (const ENetError &erro) {
+        EXPECT_EQ(erro.kind(), ENetError::Kind::Rpc);
+    }
+    EXPECT_EQ(novas, 1);
+}
+
+TEST_F(SessaoHostTest, AlterarSenhaChecksTheCurrentPasswordAndStoresTheNewOne)
+{
+    const auto principal = entra(QStringLiteral("000000000003"), QStringLiteral("ana123"));
+    const auto senha = [](TfrmAlteraSenha &dialogo, const QString &atual, const QString &nova,
+                          const QString &repetida) {
+        digita(dialogo, "edtSenhaAtual", atual);
+        digita(dialogo, "edtSenhaNova", nova);
+        digita(dialogo, "edtConfirmacao", repetida);
+        clica(dialogo, "btnAlterar");
+        return dialogo.findChild<QLabel *>(QStringLiteral("lblMensagem"))->text();
+    };
+    QStringList recusas;
+    respondeDialogo<TfrmAlteraSenha>([&](TfrmAlteraSenha &dialogo) {
+        recusas << senha(dialogo, QStringLiteral("ana123"), QStringLiteral("nova-da-ana"),
+                         QStringLiteral("outra"));
+        recusas << senha(dialogo, QStringLiteral("chute-1234"), QStringLiteral("nova-da-ana"),
+                         QStringLiteral("nova-da-ana"));
+        senha(dialogo, QStringLiteral("ana123"), QStringLiteral("nova-da-ana"),
+              QStringLiteral("nova-da-ana"));
+    });
+    principal->AlteraSenha();
+    EXPECT_EQ(recusas, QStringList({QStringLiteral("A nova senha e a repetição não conferem."),
+                                    QStringLiteral("A senha atual não confere.")}));
+    ASSERT_FALSE(m_servicos.shown().isEmpty());
+    EXPECT_EQ(m_servicos.shown().last().texto, QStringLiteral("Senha alterada."));
+    // The host goes on in its session; the new password is the one that signs in.
+    EXPECT_NO_THROW(m_cliente.MenuOperador(m_config.operador, QStringLiteral("FIN")));
+    TSessaoHost sessao;
+    EXPECT_FALSE(m_cliente.Entra(QStringLiteral("000000000003"), QStringLiteral("ana123"), sessao).isEmpty());
+    EXPECT_TRUE(
+        m_cliente.Entra(QStringLiteral("000000000003"), QStringLiteral("nova-da-ana"), sessao).isEmpty());
 }
 
 } // namespace

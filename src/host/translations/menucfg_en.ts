@@ -719,5 +719,101 @@
         <source>Refazer</source>
         <translation>Redo</translation>
     </message>
+    <message>
+        <source>Entrada do Operador</source>
+        <translation>Operator Sign-in</translation>
+    </message>
+    <message>
+        <source>Entrar</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>&amp;Operador</source>
+        <translation>&amp;Operator</translation>
+    </message>
+    <message>
+        <source>&amp;Senha</source>
+        <translation>&amp;Password</translation>
+    </message>
+    <message>
+        <source>Informe o código do operador.</source>
+        <translation>Enter the operator code.</translation>
+    </message>
+    <message>
+        <source>Informe a senha.</source>
+        <translation>Enter the password.</translation>
+    </message>
+    <message>
+        <source>A sessão terminou. Informe a senha para continuar.</source>
+        <translation>The session has ended. Enter the password to continue.</translation>
+    </message>
+    <message>
+        <source>ao entrar</source>
+        <translation>while signing in</translation>
+    </message>
+    <message>
+        <source>Operador ou senha inválidos.</source>
+        <translation>Invalid operator or password.</translation>
+    </message>
+    <message>
+        <source>Muitas tentativas de entrada sem sucesso. Tente de novo em %1 segundos.</source>
+        <translation>Too many failed sign-in attempts. Try again in %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Acesso negado: a sessão terminou ou expirou; entre de novo</source>
+        <translation>Access denied: the session has ended or expired; sign in again</translation>
+    </message>
+    <message>
+        <source>&amp;Alterar</source>
+        <translation>&amp;Change</translation>
+    </message>
+    <message>
+        <source>Senha &amp;atual</source>
+        <translation>C&amp;urrent password</translation>
+    </message>
+    <message>
+        <source>&amp;Nova senha</source>
+        <translation>&amp;New password</translation>
+    </message>
+    <message>
+        <source>&amp;Repita a nova senha</source>
+        <translation>&amp;Repeat the new password</translation>
+    </message>
+    <message>
+        <source>Informe a senha atual.</source>
+        <translation>Enter the current password.</translation>
+    </message>
+    <message>
+        <source>Informe a nova senha.</source>
+        <translation>Enter the new password.</translation>
+    </message>
+    <message>
+        <source>A nova senha e a repetição não conferem.</source>
+        <translation>The new password and its repetition do not match.</translation>
+    </message>
+    <message>
+        <source>A nova senha deve ser diferente da atual.</source>
+        <translation>The new password must differ from the current one.</translation>
+    </message>
+    <message>
+        <source>ao alterar a senha</source>
+        <translation>while changing the password</translation>
+    </message>
+    <message>
+        <source>Senha alterada.</source>
+        <translation>Password changed.</translation>
+    </message>
+    <message>
+        <source>A senha atual não confere.</source>
+        <translation>The current password is not correct.</translation>
+    </message>
+    <message>
+        <source>A nova senha não pode ser vazia.</source>
+        <translation>The new password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>A nova senha é longa demais (no máximo %1 caracteres).</source>
+        <translation>The new password is too long (at most %1 characters).</translation>
+    </message>
 </context>
 </TS>

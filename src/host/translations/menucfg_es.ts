@@ -719,5 +719,101 @@
         <source>Refazer</source>
         <translation>Rehacer</translation>
     </message>
+    <message>
+        <source>Entrada do Operador</source>
+        <translation>Entrada del Operador</translation>
+    </message>
+    <message>
+        <source>Entrar</source>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>&amp;Operador</source>
+        <translation>&amp;Operador</translation>
+    </message>
+    <message>
+        <source>&amp;Senha</source>
+        <translation>&amp;Contraseña</translation>
+    </message>
+    <message>
+        <source>Informe o código do operador.</source>
+        <translation>Informe el código del operador.</translation>
+    </message>
+    <message>
+        <source>Informe a senha.</source>
+        <translation>Informe la contraseña.</translation>
+    </message>
+    <message>
+        <source>A sessão terminou. Informe a senha para continuar.</source>
+        <translation>La sesión terminó. Informe la contraseña para continuar.</translation>
+    </message>
+    <message>
+        <source>ao entrar</source>
+        <translation>al entrar</translation>
+    </message>
+    <message>
+        <source>Operador ou senha inválidos.</source>
+        <translation>Operador o contraseña inválidos.</translation>
+    </message>
+    <message>
+        <source>Muitas tentativas de entrada sem sucesso. Tente de novo em %1 segundos.</source>
+        <translation>Demasiados intentos de entrada sin éxito. Intente de nuevo en %1 segundos.</translation>
+    </message>
+    <message>
+        <source>Acesso negado: a sessão terminou ou expirou; entre de novo</source>
+        <translation>Acceso denegado: la sesión terminó o expiró; entre de nuevo</translation>
+    </message>
+    <message>
+        <source>&amp;Alterar</source>
+        <translation>&amp;Cambiar</translation>
+    </message>
+    <message>
+        <source>Senha &amp;atual</source>
+        <translation>Contraseña &amp;actual</translation>
+    </message>
+    <message>
+        <source>&amp;Nova senha</source>
+        <translation>&amp;Nueva contraseña</translation>
+    </message>
+    <message>
+        <source>&amp;Repita a nova senha</source>
+        <translation>&amp;Repita la nueva contraseña</translation>
+    </message>
+    <message>
+        <source>Informe a senha atual.</source>
+        <translation>Informe la contraseña actual.</translation>
+    </message>
+    <message>
+        <source>Informe a nova senha.</source>
+        <translation>Informe la nueva contraseña.</translation>
+    </message>
+    <message>
+        <source>A nova senha e a repetição não conferem.</source>
+        <translation>La nueva contraseña y su repetición no coinciden.</translation>
+    </message>
+    <message>
+        <source>A nova senha deve ser diferente da atual.</source>
+        <translation>La nueva contraseña debe ser distinta de la actual.</translation>
+    </message>
+    <message>
+        <source>ao alterar a senha</source>
+        <translation>al cambiar la contraseña</translation>
+    </message>
+    <message>
+        <source>Senha alterada.</source>
+        <translation>Contraseña cambiada.</translation>
+    </message>
+    <message>
+        <source>A senha atual não confere.</source>
+        <translation>La contraseña actual no es correcta.</translation>
+    </message>
+    <message>
+        <source>A nova senha não pode ser vazia.</source>
+        <translation>La nueva contraseña no puede estar vacía.</translation>
+    </message>
+    <message>
+        <source>A nova senha é longa demais (no máximo %1 caracteres).</source>
+        <translation>La nueva contraseña es demasiado larga (como máximo %1 caracteres).</translation>
+    </message>
 </context>
 </TS>

@@ -70,9 +70,23 @@ bool isTransportError(QNetworkReply::NetworkError error)
            error < QNetworkReply::ProxyConnectionRefusedError;
 }
 
+// The JSON-RPC code of a call refused for want of a valid session or token.
+constexpr int UnauthorizedCode = -32001;
+
+TNetConnection::SessionRenewal &sessionRenewal()
+{
+    static TNetConnection::SessionRenewal renewal;
+    return renewal;
+}
+
 } // namespace
 
 TNetConnection::TNetConnection(QObject *parent) : QObject(parent) {}
+
+void TNetConnection::setSessionRenewal(SessionRenewal renewal)
+{
+    sessionRenewal() = std::move(renewal);
+}
 
 TNetConnection::~TNetConnection()
 {
@@ -204,6 +218,26 @@ TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args)
 }
 
 TRemoteValue TNetConnection::call(const QString &method, const QJsonArray &args, const QByteArray &packetJson)
+{
+    try {
+        return callOnce(method, args, packetJson);
+    } catch (const ENetError &error) {
+        // A refused call did nothing on the server: after a new sign-in it is made again as it was.
+        // A copy: the handler may be replaced while it asks the user.
+        const SessionRenewal renewal = sessionRenewal();
+        if (error.kind() != ENetError::Kind::Rpc || error.code() != UnauthorizedCode || m_token.isEmpty() ||
+            !renewal)
+            throw;
+        const QString token = renewal(method, m_token);
+        if (token.isEmpty() || token == m_token || !m_connected)
+            throw;
+        m_token = token;
+    }
+    return callOnce(method, args, packetJson);
+}
+
+TRemoteValue TNetConnection::callOnce(const QString &method, const QJsonArray &args,
+                                      const QByteArray &packetJson)
 {
     if (!m_connected)
         throw ENetError(

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -69,6 +70,14 @@ public:
 
     QString endPoint() const; // "host:port", as the messages name the server
 
+    // Asked when the server refuses a call because the session whose token it carried is over
+    // (expired, ended or revoked): the token to carry from then on, or an empty text when there
+    // is none (the user gave up). With a new token the call is made once more; any other answer
+    // leaves the refusal to the caller. One handler for the process (the host installs it), so
+    // that the module's connections renew their session in the same way.
+    using SessionRenewal = std::function<QString(const QString &method, const QString &refusedToken)>;
+    static void setSessionRenewal(SessionRenewal renewal);
+
     // The body of a call: the JSON-RPC request with its positional arguments, a packet (empty:
     // none) written in as the last one.
     static QByteArray requestBody(int id, const QString &method, const QJsonArray &args,
@@ -78,6 +87,7 @@ Q_SIGNALS:
     void beforeConnect();
 
 private:
+    TRemoteValue callOnce(const QString &method, const QJsonArray &args, const QByteArray &packetJson);
     void open();
     void close();
     void checkConfiguration() const;
