@@ -261,6 +261,7 @@ void TfrmConfigMenu::CriaNaoVisuais()
 
     opdImagem = new QFileDialog(this);
     opdImagem->setObjectName(QStringLiteral("opdImagem"));
+    opdImagem->setWindowTitle(QStringLiteral("Selecionar Imagem"));
     opdImagem->setNameFilter(TradTexto(QStringLiteral("Bitmaps (*.bmp)")));
     opdImagem->setDefaultSuffix(QStringLiteral("bmp"));
     opdImagem->setFileMode(QFileDialog::ExistingFile);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTranslator>
@@ -98,6 +99,20 @@ private:
     const QTranslator *m_translator;
 };
 
+// The toolkit's own texts (its file dialog, its standard buttons) are one translation for the
+// whole process: the language chosen last.
+struct TTraducaoToolkit
+{
+    std::unique_ptr<QTranslator> tradutor;
+    bool instalado = false;
+};
+
+TTraducaoToolkit &traducaoToolkit()
+{
+    static TTraducaoToolkit toolkit;
+    return toolkit;
+}
+
 } // namespace
 
 TTradutor::TTradutor() : m_idioma(QString::fromLatin1(Portugues)) {}
@@ -119,6 +134,7 @@ bool TTradutor::setIdioma(const QString &idioma)
         desinstala();
         m_translator.reset();
         m_idioma = code;
+        trocaTraducaoDoToolkit();
         return true;
     }
     if (code != QLatin1String(Espanhol) && code != QLatin1String(Ingles))
@@ -130,7 +146,29 @@ bool TTradutor::setIdioma(const QString &idioma)
     m_translator = std::move(translator);
     m_idioma = code;
     instala();
+    trocaTraducaoDoToolkit();
     return true;
+}
+
+void TTradutor::trocaTraducaoDoToolkit()
+{
+    TTraducaoToolkit &toolkit = traducaoToolkit();
+    if (toolkit.instalado && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(toolkit.tradutor.get());
+    toolkit.instalado = false;
+    toolkit.tradutor.reset();
+    // The toolkit speaks English of its own; its other languages come from the system's files,
+    // and without them it keeps its English: nothing is lost.
+    if (m_idioma == QLatin1String(Ingles))
+        return;
+    const QString sufixo =
+        m_idioma == QLatin1String(Espanhol) ? QStringLiteral("es") : QStringLiteral("pt_BR");
+    auto tradutor = std::make_unique<QTranslator>();
+    if (!tradutor->load(QStringLiteral("qtbase_") + sufixo,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    toolkit.tradutor = std::move(tradutor);
+    instala();
 }
 
 QString TTradutor::arquivo() const
@@ -162,8 +200,13 @@ void TTradutor::traduz(QWidget *form)
 
 void TTradutor::instala()
 {
+    if (!QCoreApplication::instance())
+        return;
+    TTraducaoToolkit &toolkit = traducaoToolkit();
+    if (!toolkit.instalado && toolkit.tradutor)
+        toolkit.instalado = QCoreApplication::installTranslator(toolkit.tradutor.get());
     // The application's other translated texts (tr() under the same context) follow the language.
-    if (m_instalado || !m_translator || !QCoreApplication::instance())
+    if (m_instalado || !m_translator)
         return;
     m_instalado = QCoreApplication::installTranslator(m_translator.get());
 }

@@ -43,6 +43,7 @@ public:
 private:
     void instala();
     void desinstala();
+    void trocaTraducaoDoToolkit();
 
     QString m_idioma;
     std::unique_ptr<QTranslator> m_translator;

@@ -24,14 +24,21 @@
 namespace {
 
 // Captions, names and codes that come from the server, and the preview of the configured menu.
-const QSet<QString> Dados = {QStringLiteral("mnuMenus"), QStringLiteral("tobMenus"),
-                             QStringLiteral("lblValOperGrup"), QStringLiteral("stbStatusPainel1"),
-                             QStringLiteral("cbbSistema"), QStringLiteral("lblCreateChild"),
-                             QStringLiteral("lblCodTela"), QStringLiteral("tvwPesquisa"),
-                             // "1 de 1" is also the Spanish for it
-                             QStringLiteral("lblContagem"),
-                             // the toolkit's own file dialog, in the toolkit's language
-                             QStringLiteral("opdImagem")};
+const QSet<QString> Dados = {
+    QStringLiteral("mnuMenus"),
+    QStringLiteral("tobMenus"),
+    QStringLiteral("lblValOperGrup"),
+    QStringLiteral("stbStatusPainel1"),
+    QStringLiteral("cbbSistema"),
+    QStringLiteral("lblCreateChild"),
+    QStringLiteral("lblCodTela"),
+    QStringLiteral("tvwPesquisa"),
+    // "1 de 1" is also the Spanish for it
+    QStringLiteral("lblContagem"),
+    // the toolkit's own file dialog: its texts come from the system's translations of the
+    // toolkit, and Spanish shares many of them with Portuguese
+    QStringLiteral("opdImagem"),
+};
 
 class TraducaoTest : public ::testing::TestWithParam<const char *>
 {

@@ -112,4 +112,22 @@ TEST(TTradutor, TranslatorFollowsTheLanguageInTheApplication)
               QStringLiteral("Desabilitado"));
 }
 
+TEST(TTradutor, TheToolkitsOwnDialogsFollowTheLanguage)
+{
+    // The system's translations of the toolkit are installed with the project (scripts/setup).
+    const struct
+    {
+        const char *idioma;
+        QString esperado;
+    } casos[] = {{"ESP", QStringLiteral("Ver en:")},
+                 {"ING", QStringLiteral("Look in:")},
+                 {"POR", QStringLiteral("Procurar em:")},
+                 {"ING", QStringLiteral("Look in:")}};
+    TTradutor tradutor;
+    for (const auto &caso : casos) {
+        ASSERT_TRUE(tradutor.setIdioma(QString::fromLatin1(caso.idioma)));
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), caso.esperado) << caso.idioma;
+    }
+}
+
 } // namespace

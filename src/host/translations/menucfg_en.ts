@@ -28,6 +28,10 @@
         <translation>Legend:</translation>
     </message>
     <message>
+        <source>Selecionar Imagem</source>
+        <translation>Select Image</translation>
+    </message>
+    <message>
         <source>Pesquisar (Ctrl+F)</source>
         <translation>Search (Ctrl+F)</translation>
     </message>

@@ -28,6 +28,10 @@
         <translation>Leyenda:</translation>
     </message>
     <message>
+        <source>Selecionar Imagem</source>
+        <translation>Seleccionar Imagen</translation>
+    </message>
+    <message>
         <source>Pesquisar (Ctrl+F)</source>
         <translation>Buscar (Ctrl+F)</translation>
     </message>
