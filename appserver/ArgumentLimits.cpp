@@ -37,6 +37,10 @@ const QList<Limits> &limits()
         {QStringLiteral("GetQueryData"), {QueryTextLimit, QueryTextLimit}},
         {QStringLiteral("getMenuGrupOper"), {configLayout(OwnerKind::Group).fields.at(CfgOwner).size}},
         {QStringLiteral("AbreSessao"), {ownerCodeWidth(), MaxPasswordCharacters}},
+        {QStringLiteral("GetRevisoesMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix}},
+        {QStringLiteral("GetRevisaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 20}},
+        {QStringLiteral("GetAuditoriaMenu"),
+         {ownerCodeWidth(), ownerCodeWidth(), ownerCodeWidth(), systemWidth() + LanguagePrefix, 40, 40}},
     };
     return table;
 }
