@@ -611,5 +611,117 @@
         <source>Refazer</source>
         <translation>Rehacer</translation>
     </message>
+    <message>
+        <source>Histórico da Configuração</source>
+        <translation>Historial de la Configuración</translation>
+    </message>
+    <message>
+        <source>Histórico da Configuração de Menu</source>
+        <translation>Historial de la Configuración de Menú</translation>
+    </message>
+    <message>
+        <source>Carregar a Revisão</source>
+        <translation>Cargar la Revisión</translation>
+    </message>
+    <message>
+        <source>Recarregar a configuração gravada</source>
+        <translation>Recargar la configuración guardada</translation>
+    </message>
+    <message>
+        <source>Carregar a revisão %1</source>
+        <translation>Cargar la revisión %1</translation>
+    </message>
+    <message>
+        <source>ao carregar a configuração gravada</source>
+        <translation>al cargar la configuración guardada</translation>
+    </message>
+    <message>
+        <source>ao buscar o histórico da configuração</source>
+        <translation>al buscar el historial de la configuración</translation>
+    </message>
+    <message>
+        <source>ao carregar uma revisão da configuração</source>
+        <translation>al cargar una revisión de la configuración</translation>
+    </message>
+    <message>
+        <source>Outro administrador gravou esta configuração depois que ela foi carregada aqui:\r\n%s\r\n\r\nO que deseja fazer?</source>
+        <translation>Otro administrador guardó esta configuración después de que se cargara aquí:\r\n%s\r\n\r\n¿Qué desea hacer?</translation>
+    </message>
+    <message>
+        <source>&amp;Recarregar a gravada</source>
+        <translation>&amp;Recargar la guardada</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar a minha por cima</source>
+        <translation>&amp;Guardar la mía encima</translation>
+    </message>
+    <message>
+        <source>&amp;Comparar</source>
+        <translation>&amp;Comparar</translation>
+    </message>
+    <message>
+        <source>Não há revisões guardadas desta configuração.</source>
+        <translation>No hay revisiones guardadas de esta configuración.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Revisão</source>
+        <translation>Revisión</translation>
+    </message>
+    <message>
+        <source>Gravada em</source>
+        <translation>Guardada el</translation>
+    </message>
+    <message>
+        <source>Gravada por</source>
+        <translation>Guardada por</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Alterações</source>
+        <translation>Cambios</translation>
+    </message>
+    <message>
+        <source>%1 incluído(s)</source>
+        <translation>%1 incluido(s)</translation>
+    </message>
+    <message>
+        <source>%1 excluído(s)</source>
+        <translation>%1 eliminado(s)</translation>
+    </message>
+    <message>
+        <source>%1 movido(s)</source>
+        <translation>%1 movido(s)</translation>
+    </message>
+    <message>
+        <source>%1 alterado(s)</source>
+        <translation>%1 modificado(s)</translation>
+    </message>
+    <message>
+        <source>%1 habilitado(s)</source>
+        <translation>%1 habilitado(s)</translation>
+    </message>
+    <message>
+        <source>%1 desabilitado(s)</source>
+        <translation>%1 deshabilitado(s)</translation>
+    </message>
+    <message>
+        <source>%1 na barra de ferramentas</source>
+        <translation>%1 en la barra de herramientas</translation>
+    </message>
+    <message>
+        <source>sem alterações</source>
+        <translation>sin cambios</translation>
+    </message>
+    <message>
+        <source>(sem operador identificado)</source>
+        <translation>(sin operador identificado)</translation>
+    </message>
 </context>
 </TS>
