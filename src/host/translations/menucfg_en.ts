@@ -723,5 +723,53 @@
         <source>(sem operador identificado)</source>
         <translation>(no signed-in operator)</translation>
     </message>
+    <message>
+        <source>&amp;Auditoria</source>
+        <translation>&amp;Audit</translation>
+    </message>
+    <message>
+        <source>Operador:</source>
+        <translation>Operator:</translation>
+    </message>
+    <message>
+        <source>Grupo:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Sistema:</source>
+        <translation>System:</translation>
+    </message>
+    <message>
+        <source>Gravada por:</source>
+        <translation>Stored by:</translation>
+    </message>
+    <message>
+        <source>Período de</source>
+        <translation>Period from</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Exportar CSV...</source>
+        <translation>&amp;Export CSV...</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>ao buscar a auditoria das configurações</source>
+        <translation>while fetching the audit of the configurations</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
 </context>
 </TS>

@@ -723,5 +723,53 @@
         <source>(sem operador identificado)</source>
         <translation>(sin operador identificado)</translation>
     </message>
+    <message>
+        <source>&amp;Auditoria</source>
+        <translation>&amp;Auditoría</translation>
+    </message>
+    <message>
+        <source>Operador:</source>
+        <translation>Operador:</translation>
+    </message>
+    <message>
+        <source>Grupo:</source>
+        <translation>Grupo:</translation>
+    </message>
+    <message>
+        <source>Sistema:</source>
+        <translation>Sistema:</translation>
+    </message>
+    <message>
+        <source>Gravada por:</source>
+        <translation>Guardada por:</translation>
+    </message>
+    <message>
+        <source>Período de</source>
+        <translation>Período del</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>al</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Exportar CSV...</source>
+        <translation>&amp;Exportar CSV...</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Exportar CSV...</translation>
+    </message>
+    <message>
+        <source>ao buscar a auditoria das configurações</source>
+        <translation>al buscar la auditoría de las configuraciones</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>No se pudo guardar el archivo %1: %2</translation>
+    </message>
 </context>
 </TS>
