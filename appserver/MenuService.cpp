@@ -473,7 +473,9 @@ RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &la
         return errorText(QStringLiteral("%1 não cadastrado: \"%2\"").arg(layout.ownerDescription, code));
     if (!repo.systemExists(system))
         return errorText(QStringLiteral("sistema não cadastrado: \"%1\"").arg(system));
-    RevisionRecorder history(repo, ConfigurationKey{layout.kind, code, system});
+    std::optional<RevisionRecorder> history;
+    if (m_keepsHistory)
+        history.emplace(repo, ConfigurationKey{layout.kind, code, system}, &m_revisions);
     repo.deleteConfiguration(layout, code, system);
 
     // Row by row: the packet is never held a second time in another form.
@@ -484,21 +486,24 @@ RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &la
         if (const QString fault = checkRow(row, index, layout, code, system, codes); !fault.isEmpty())
             return errorText(fault);
         if (textOf(row[CfgCodigo]) == RevisionRecorder::VersionCode) {
-            if (std::optional<QString> refused = history.checkVersion(row))
+            if (std::optional<QString> refused = history ? history->checkVersion(row) : std::nullopt)
                 return errorText(*refused);
             continue;
         }
         if (isText(row[CfgBpl]) && textOf(row[CfgBpl]).isEmpty())
             row[CfgBpl] = std::monostate{}; // no screen: null, as the queries on screens expect
         inserter.add(row);
-        history.add(row);
+        if (history)
+            history->add(row);
     }
     inserter.finish();
-    const qint64 revision = history.finish(author);
+    const qint64 revision = history ? history->finish(author) : 0;
     repo.recordChange(configurationScope(layout.kind, code, system));
     transaction.commit();
+    if (history)
+        history->committed();
     // A client that sent no version row gets the answer it always got.
-    return history.sawVersion() ? RemoteResult::number(revision) : RemoteResult::value(true);
+    return history && history->sawVersion() ? RemoteResult::number(revision) : RemoteResult::value(true);
 }
 
 RemoteResult MenuService::getQueryData(const QString &sql, const QString &paramText)

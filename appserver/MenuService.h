@@ -6,6 +6,7 @@
 #include "RemoteResult.h"
 #include "ThreadConnections.h"
 #include "history/HistoryRepository.h"
+#include "history/RevisionRecorder.h"
 #include "storage/MenuPackets.h"
 #include "storage/PgChangeListener.h"
 
@@ -65,6 +66,9 @@ public:
     // The enabled screens of all configurations of a group, except the composite product's.
     RemoteResult getMenuGrupOper(const QString &group);
 
+    // Stores keep a revision each (the default). Off only to measure what the history costs.
+    void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
+
     // Whether the database answers; the reason in *error when not.
     bool databaseReachable(QString *error);
 
@@ -96,6 +100,8 @@ private:
     // Size of the last menu answer of each kind (default, configured), to reserve the next one.
     std::atomic<qsizetype> m_defaultMenuBytes{FirstPacketBytes};
     std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
+    bool m_keepsHistory = true;
+    RevisionCache m_revisions;
     std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };
 

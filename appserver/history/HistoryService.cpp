@@ -8,6 +8,7 @@
 #include "storage/PacketWriter.h"
 
 #include <QDateTime>
+#include <cstdio>
 
 namespace menucfg::server {
 
@@ -42,6 +43,20 @@ const QList<TFieldDef> &auditFields()
     return fields;
 }
 
+// "yyyy-MM-ddTHH:mm:ss.zzzZ" of milliseconds since the epoch, written without a QDateTime: a list
+// of a thousand revisions writes a thousand of them.
+std::string isoInstant(qint64 ms)
+{
+    const qint64 day = ms >= 0 ? ms / 86400000 : (ms - 86399999) / 86400000;
+    const qint64 inDay = ms - day * 86400000;
+    const QDate date = QDate(1970, 1, 1).addDays(day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(),
+                  date.day(), int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60),
+                  int(inDay % 1000));
+    return text;
+}
+
 // The column that holds the time of a revision, in revisionFields().
 constexpr int WhenColumn = 3;
 
@@ -52,9 +67,7 @@ QByteArray revisionPacket(SqlCursor &rows, const QList<TFieldDef> &fields, int f
         out.beginRow();
         for (int c = 0; c < fields.size(); ++c) {
             if (c == first + WhenColumn)
-                out.text(QDateTime::fromMSecsSinceEpoch(rows.integer(c), Qt::UTC)
-                             .toString(Qt::ISODateWithMs)
-                             .toStdString());
+                out.text(isoInstant(rows.integer(c)));
             else
                 out.cell(rows, c, fields.at(c).type);
         }

@@ -6,23 +6,53 @@
 
 namespace menucfg::server {
 
-RevisionRecorder::RevisionRecorder(MenuRepository &repo, const ConfigurationKey &key)
-    : m_history(repo.connection()), m_key(key), m_current(m_history.current(key))
+namespace {
+
+QString cacheKey(const ConfigurationKey &key)
+{
+    return kindCode(key.kind) + u'\x1f' + key.owner + u'\x1f' + key.system;
+}
+
+} // namespace
+
+std::shared_ptr<const RevisionContent> RevisionCache::find(const ConfigurationKey &key, qint64 number) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_entries.constFind(cacheKey(key));
+    return found != m_entries.cend() && found->number == number ? found->content : nullptr;
+}
+
+void RevisionCache::store(const ConfigurationKey &key, qint64 number,
+                          std::shared_ptr<const RevisionContent> content)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_entries.size() >= MaxEntries)
+        m_entries.clear();
+    m_entries.insert(cacheKey(key), Entry{number, std::move(content)});
+}
+
+RevisionRecorder::RevisionRecorder(MenuRepository &repo, const ConfigurationKey &key, RevisionCache *cache)
+    : m_history(repo.connection()), m_key(key), m_current(m_history.current(key)), m_cache(cache)
 {
     m_latest = m_current.number;
     if (m_current.number > 0) {
-        if (const std::optional<QByteArray> stored = m_history.content(key, m_current.number))
-            m_before = RevisionContent::decode(*stored);
+        if (m_cache)
+            m_before = m_cache->find(key, m_current.number);
+        if (m_before)
+            return;
+        const std::optional<QByteArray> stored = m_history.content(key, m_current.number);
+        m_before = std::make_shared<const RevisionContent>(stored ? RevisionContent::decode(*stored)
+                                                                  : RevisionContent());
         return;
     }
     const auto cursor = repo.configuration(configLayout(key.kind), key.owner, key.system);
-    m_before = RevisionContent::read(*cursor);
+    m_before = std::make_shared<const RevisionContent>(RevisionContent::read(*cursor));
     // A configuration kept before its history began is its first revision, so that the store
     // about to replace it can be undone like any other.
-    if (!m_before.empty()) {
+    if (!m_before->empty()) {
         m_latest = 1;
         m_history.add(key, m_latest, {}, QDateTime::currentMSecsSinceEpoch(),
-                      RevisionSummary::between({}, m_before), m_before.encode());
+                      RevisionSummary::between({}, *m_before), m_before->encode());
     }
 }
 
@@ -31,7 +61,7 @@ std::optional<QString> RevisionRecorder::checkVersion(const TRow &row) const
     m_sawVersion = true;
     const auto *caption = std::get_if<QString>(&row[CfgCaption]);
     if (!caption || caption->isEmpty()) {
-        if (m_before.empty())
+        if (m_before->empty())
             return std::nullopt;
         return refusal(-1);
     }
@@ -67,8 +97,15 @@ qint64 RevisionRecorder::finish(const RevisionAuthor &author)
 {
     const qint64 number = m_latest + 1;
     m_history.add(m_key, number, author, QDateTime::currentMSecsSinceEpoch(),
-                  RevisionSummary::between(m_before, m_after), m_after.encode());
+                  RevisionSummary::between(*m_before, *m_after), m_after->encode());
+    m_stored = number;
     return number;
+}
+
+void RevisionRecorder::committed()
+{
+    if (m_cache && m_stored > 0)
+        m_cache->store(m_key, m_stored, m_after);
 }
 
 } // namespace menucfg::server

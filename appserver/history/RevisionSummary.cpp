@@ -10,17 +10,27 @@ namespace menucfg::server {
 namespace {
 
 using Row = RevisionContent::Row;
+// An item's identity as a hash of what identifies it: a summary counts, and two items that
+// differ colliding in 64 bits is not worth more than a counting slip.
+using Key = quint64;
+
+Key mix(Key seed, std::string_view bytes)
+{
+    Key hash = seed ^ 0xcbf29ce484222325ULL;
+    for (const char c : bytes)
+        hash = (hash ^ quint8(c)) * 0x100000001b3ULL;
+    return hash;
+}
 
 struct Item
 {
-    std::string key;
-    std::string parent; // key of the parent; empty at the top
+    Key key;
+    Key parent; // key of the parent; 0 at the top
     const Row *row;
 };
 
-bool isSpecial(const Row &row)
+bool isSpecial(std::string_view code)
 {
-    const std::string &code = row[RevisionContent::Codigo].bytes;
     return code.rfind("SEP", 0) == 0 || code.rfind("XXX", 0) == 0 || code == "VERSAO";
 }
 
@@ -40,17 +50,17 @@ std::vector<Item> itemsOf(const RevisionContent &content)
 {
     std::vector<const Row *> ordered;
     for (const Row &row : content.rows()) {
-        if (!isSpecial(row))
+        if (!isSpecial(content.bytes(row[RevisionContent::Codigo])))
             ordered.push_back(&row);
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Row *a, const Row *b) {
-        return a[0][RevisionContent::Codigo].bytes < b[0][RevisionContent::Codigo].bytes;
+    std::stable_sort(ordered.begin(), ordered.end(), [&content](const Row *a, const Row *b) {
+        return content.bytes((*a)[RevisionContent::Codigo]) < content.bytes((*b)[RevisionContent::Codigo]);
     });
 
     std::vector<Item> items;
     items.reserve(ordered.size());
     std::vector<size_t> path; // the current item and its ancestors
-    std::unordered_map<std::string, int> seen;
+    std::unordered_map<Key, int> seen;
     for (const Row *row : ordered) {
         const qint64 level = (*row)[RevisionContent::Nivel].number;
         if (!path.empty()) {
@@ -61,15 +71,15 @@ std::vector<Item> itemsOf(const RevisionContent &content)
                 path.pop_back(); // a sibling of the current item
             }
         }
-        const std::string parent = path.empty() ? std::string() : items[path.back()].key;
-        const std::string &bpl = (*row)[RevisionContent::Bpl].bytes;
-        std::string key =
-            bpl.empty() ? "C" + parent + '\x1f' + (*row)[RevisionContent::Caption].bytes : "B" + bpl;
+        const Key parent = path.empty() ? 0 : items[path.back()].key;
+        const std::string_view bpl = content.bytes((*row)[RevisionContent::Bpl]);
+        Key key =
+            bpl.empty() ? mix(parent * 31 + 1, content.bytes((*row)[RevisionContent::Caption])) : mix(2, bpl);
         const int repeated = seen[key]++;
         if (repeated > 0)
-            key += '#' + std::to_string(repeated);
+            key = key * 31 + Key(repeated);
         path.push_back(items.size());
-        items.push_back({std::move(key), parent, row});
+        items.push_back({key, parent, row});
     }
     return items;
 }
@@ -88,21 +98,24 @@ int outOfOrder(const std::vector<int> &positions)
     return int(positions.size() - tails.size());
 }
 
-bool sameCell(const Row &a, const Row &b, int column)
+bool sameCell(const RevisionContent &before, const Row &a, const RevisionContent &after, const Row &b,
+              int column)
 {
     const RevisionContent::Cell &x = a[size_t(column)];
     const RevisionContent::Cell &y = b[size_t(column)];
-    return x.null == y.null && x.number == y.number && x.bytes == y.bytes;
+    return x.null == y.null && x.number == y.number && before.bytes(x) == after.bytes(y);
 }
 
 // The toolbar as a list of keys in the order of its positions.
-std::vector<std::string> toolbarOf(const RevisionContent &content, const std::vector<Item> &items)
+std::vector<Key> toolbarOf(const RevisionContent &content, const std::vector<Item> &items)
 {
-    std::vector<std::pair<qint64, std::string>> entries;
+    std::vector<std::pair<qint64, Key>> entries;
     int separators = 0;
     for (const Row &row : content.rows()) {
-        if (!row[RevisionContent::PosBotao].null && row[RevisionContent::Codigo].bytes.rfind("SEP", 0) == 0)
-            entries.emplace_back(row[RevisionContent::PosBotao].number, "S" + std::to_string(separators++));
+        if (!row[RevisionContent::PosBotao].null &&
+            content.bytes(row[RevisionContent::Codigo]).rfind("SEP", 0) == 0)
+            entries.emplace_back(row[RevisionContent::PosBotao].number,
+                                 Key(0x5E9) + Key(separators++) * 0x9E3779B97F4A7C15ULL);
     }
     for (const Item &item : items) {
         if (!(*item.row)[RevisionContent::PosBotao].null)
@@ -110,20 +123,20 @@ std::vector<std::string> toolbarOf(const RevisionContent &content, const std::ve
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     for (auto &entry : entries)
-        keys.push_back(std::move(entry.second));
+        keys.push_back(entry.second);
     return keys;
 }
 
-int toolbarChanges(const std::vector<std::string> &before, const std::vector<std::string> &after)
+int toolbarChanges(const std::vector<Key> &before, const std::vector<Key> &after)
 {
-    std::unordered_map<std::string, int> oldPlace;
+    std::unordered_map<Key, int> oldPlace;
     for (size_t i = 0; i < before.size(); ++i)
         oldPlace.emplace(before[i], int(i));
     std::vector<int> kept;
     int changes = 0;
-    for (const std::string &key : after) {
+    for (const Key key : after) {
         const auto found = oldPlace.find(key);
         if (found == oldPlace.end())
             ++changes;
@@ -143,12 +156,13 @@ RevisionSummary RevisionSummary::between(const RevisionContent &before, const Re
     RevisionSummary summary;
     summary.items = int(newItems.size());
 
-    std::unordered_map<std::string, size_t> oldByKey;
+    std::unordered_map<Key, size_t> oldByKey;
+    oldByKey.reserve(oldItems.size());
     for (size_t i = 0; i < oldItems.size(); ++i)
         oldByKey.emplace(oldItems[i].key, i);
 
     // Siblings that both revisions have under the same parent, in the new order, by old place.
-    std::map<std::string, std::vector<int>> siblings;
+    std::unordered_map<Key, std::vector<int>> siblings;
     size_t common = 0;
     for (const Item &item : newItems) {
         const auto found = oldByKey.find(item.key);
@@ -168,9 +182,9 @@ RevisionSummary RevisionSummary::between(const RevisionContent &before, const Re
             ++summary.enabled;
         else if (!isDisabled(a) && isDisabled(b))
             ++summary.disabled;
-        if (kindOf(a) != kindOf(b) || !sameCell(a, b, RevisionContent::Caption) ||
-            !sameCell(a, b, RevisionContent::Atalho) || !sameCell(a, b, RevisionContent::Grupo) ||
-            !sameCell(a, b, RevisionContent::Imagem))
+        const auto same = [&](int column) { return sameCell(before, a, after, b, column); };
+        if (kindOf(a) != kindOf(b) || !same(RevisionContent::Caption) || !same(RevisionContent::Atalho) ||
+            !same(RevisionContent::Grupo) || !same(RevisionContent::Imagem))
             ++summary.changed;
     }
     summary.removed = int(oldItems.size() - common);

@@ -254,52 +254,30 @@ INSTANTIATE_TEST_SUITE_P(Databases, HistoryServerTest,
 
 // --- the summary of one store ---------------------------------------------------------------
 
-// A row of a revision: item code, caption, screen code, kind, level, toolbar position.
-RevisionContent::Row row(const char *code, const char *caption, const char *bpl, int kind, int level,
-                         std::optional<int> button = std::nullopt)
+// A row of a configuration packet: item code, caption, screen code, kind, level, toolbar position.
+TRow row(const char *code, const char *caption, const char *bpl, int kind, int level,
+         std::optional<int> button = std::nullopt)
 {
-    RevisionContent::Row row;
-    const auto text = [](const char *value) {
-        RevisionContent::Cell cell;
-        cell.null = !value || !*value;
-        cell.bytes = value ? value : "";
-        return cell;
-    };
-    const auto number = [](std::optional<qint64> value) {
-        RevisionContent::Cell cell;
-        cell.null = !value;
-        cell.number = value.value_or(0);
-        return cell;
-    };
-    row[RevisionContent::Codigo] = text(code);
-    row[RevisionContent::Caption] = text(caption);
-    row[RevisionContent::Bpl] = text(bpl);
-    row[RevisionContent::TipoMenu] = number(kind);
-    row[RevisionContent::Atalho] = number(0);
-    row[RevisionContent::Nivel] = number(level);
-    row[RevisionContent::PosBotao] = number(button);
-    row[RevisionContent::Grupo] = number(0);
+    TRow row(11);
+    row[2] = QString::fromUtf8(code);
+    if (*caption)
+        row[3] = QString::fromUtf8(caption);
+    if (*bpl)
+        row[4] = QString::fromUtf8(bpl);
+    row[5] = qint32(kind);
+    row[6] = qint32(0);
+    row[7] = qint32(level);
+    if (button)
+        row[8] = qint32(*button);
+    row[9] = qint32(0);
     return row;
 }
 
-RevisionContent contentOf(std::initializer_list<RevisionContent::Row> rows)
+RevisionContent contentOf(std::initializer_list<TRow> rows)
 {
     RevisionContent content;
-    for (const RevisionContent::Row &r : rows) {
-        TRow packetRow(11);
-        packetRow[2] = QString::fromStdString(r[RevisionContent::Codigo].bytes);
-        if (!r[RevisionContent::Caption].null)
-            packetRow[3] = QString::fromStdString(r[RevisionContent::Caption].bytes);
-        if (!r[RevisionContent::Bpl].null)
-            packetRow[4] = QString::fromStdString(r[RevisionContent::Bpl].bytes);
-        packetRow[5] = qint32(r[RevisionContent::TipoMenu].number);
-        packetRow[6] = qint32(0);
-        packetRow[7] = qint32(r[RevisionContent::Nivel].number);
-        if (!r[RevisionContent::PosBotao].null)
-            packetRow[8] = qint32(r[RevisionContent::PosBotao].number);
-        packetRow[9] = qint32(0);
-        content.addConfigurationRow(packetRow);
-    }
+    for (const TRow &r : rows)
+        content.addConfigurationRow(r);
     return content;
 }
 
