@@ -41,19 +41,6 @@ namespace {
 const QString Operator = QStringLiteral("000000000001");
 constexpr int Revisions = 1000;
 
-struct Clock
-{
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    double cpu = threadCpuSeconds();
-
-    static double threadCpuSeconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-    }
-};
-
 // CPU seconds per run of each floor, by database (0: SQLite, 1: PostgreSQL).
 enum Floor
 {
@@ -64,9 +51,8 @@ double floorCpu[2][2] = {{0, 0}, {0, 0}};
 
 void report(benchmark::State &state, const Clock &clock, int database, Floor floor, bool isFloor)
 {
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock.wall).count() /
-                        double(state.iterations());
-    const double cpu = (Clock::threadCpuSeconds() - clock.cpu) / double(state.iterations());
+    const double wall = clock.wallSeconds() / double(state.iterations());
+    const double cpu = clock.cpuSeconds() / double(state.iterations());
     state.counters["us_per_call"] = wall * 1e6;
     state.counters["cpu_us_per_call"] = cpu * 1e6;
     if (isFloor)

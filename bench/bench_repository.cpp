@@ -76,26 +76,6 @@ struct PostgresDatabase
 
 std::unique_ptr<PostgresDatabase> postgres;
 
-// Time of one read by the calling thread: wall clock and the thread's own CPU (what the machine's
-// other load does not inflate; on PostgreSQL it leaves out the database server's work).
-struct Clock
-{
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    double cpu = threadCpuSeconds();
-
-    static double threadCpuSeconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-    }
-    double wallSeconds() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    }
-    double cpuSeconds() const { return threadCpuSeconds() - cpu; }
-};
-
 // CPU seconds per read of the floor, by database (0: SQLite, 1: PostgreSQL).
 double floorCpuPerRead[2] = {0, 0};
 
