@@ -39,6 +39,8 @@ const QList<Limits> &limits()
         {QStringLiteral("AbreSessao"), {ownerCodeWidth(), MaxPasswordCharacters}},
         {QStringLiteral("GetRevisoesMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix}},
         {QStringLiteral("GetRevisaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 20}},
+        {QStringLiteral("RenovaEdicaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 40}},
+        {QStringLiteral("LiberaEdicaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 40}},
         {QStringLiteral("GetAuditoriaMenu"),
          {ownerCodeWidth(), ownerCodeWidth(), ownerCodeWidth(), systemWidth() + LanguagePrefix, 40, 40}},
     };

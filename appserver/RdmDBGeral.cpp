@@ -77,6 +77,17 @@ void registerHistoryMethods(RpcDispatcher &dispatcher, HistoryService &history)
                        return history.revision(args[0].toString(), args[1].toString(), args[2].toString(),
                                                args[3].toString());
                    });
+    const Arg edition{QStringLiteral("edição"), Text};
+    dispatcher.add(QStringLiteral("RenovaEdicaoMenu"), {kind, code, system, edition},
+                   [&history](const QJsonArray &args, const CallContext &context) {
+                       return history.renewLease(args[0].toString(), args[1].toString(), args[2].toString(),
+                                                 args[3].toString(), authorOf(context));
+                   });
+    dispatcher.add(QStringLiteral("LiberaEdicaoMenu"), {kind, code, system, edition},
+                   [&history](const QJsonArray &args) {
+                       return history.releaseLease(args[0].toString(), args[1].toString(), args[2].toString(),
+                                                   args[3].toString());
+                   });
     dispatcher.add(QStringLiteral("GetAuditoriaMenu"),
                    {Arg{QStringLiteral("autor"), Text}, Arg{QStringLiteral("operador"), Text},
                     Arg{QStringLiteral("grupo"), Text}, system, Arg{QStringLiteral("desde"), Text},

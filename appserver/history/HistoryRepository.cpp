@@ -69,6 +69,11 @@ QStringList HistoryRepository::schema()
             "NRHABILITADOS INTEGER, NRDESABILITADOS INTEGER, NRBARRA INTEGER, "
             "PRIMARY KEY (TPCONFIG, CDDONO, CDSISTEMA, NRREVISAO))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS REVISAOMENU_DATA ON REVISAOMENU (DTREVISAO)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS EDICAOMENU (TPCONFIG VARCHAR(1) NOT NULL, "
+            "CDDONO VARCHAR(12) NOT NULL, CDSISTEMA VARCHAR(10) NOT NULL, CDEDICAO VARCHAR(40) NOT NULL, "
+            "CDOPERADOR VARCHAR(12), DSENDERECO VARCHAR(64), DTEXPIRA BIGINT NOT NULL, "
+            "PRIMARY KEY (TPCONFIG, CDDONO, CDSISTEMA, CDEDICAO))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS REVISAOCONTEUDO (TPCONFIG VARCHAR(1) NOT NULL, "
                        "CDDONO VARCHAR(12) NOT NULL, CDSISTEMA VARCHAR(10) NOT NULL, "
                        "NRREVISAO INTEGER NOT NULL, FGCONTEUDO BYTEA NOT NULL, "
@@ -225,6 +230,57 @@ qint64 HistoryRepository::dropOrphanContent()
         "R.CDSISTEMA = REVISAOCONTEUDO.CDSISTEMA AND R.NRREVISAO = REVISAOCONTEUDO.NRREVISAO)";
     m_db.run(sql);
     return m_db.changes();
+}
+
+void HistoryRepository::renewLease(const ConfigurationKey &key, const QString &edition,
+                                   const RevisionAuthor &holder, qint64 untilMs, qint64 nowMs)
+{
+    static const std::string expired = "DELETE FROM EDICAOMENU WHERE DTEXPIRA < ?";
+    static const std::string renew =
+        "INSERT INTO EDICAOMENU (TPCONFIG, CDDONO, CDSISTEMA, CDEDICAO, CDOPERADOR, DSENDERECO, DTEXPIRA) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (TPCONFIG, CDDONO, CDSISTEMA, CDEDICAO) DO UPDATE SET "
+        "CDOPERADOR = excluded.CDOPERADOR, DSENDERECO = excluded.DSENDERECO, DTEXPIRA = excluded.DTEXPIRA";
+    const SqlValue now[] = {SqlValue::integer(nowMs)};
+    m_db.run(expired, now);
+    const KeyValues keyValues(key);
+    const QByteArray id = edition.toUtf8(), who = holder.operatorCode.toUtf8(),
+                     where = holder.address.left(64).toUtf8();
+    std::vector<SqlValue> values = keyValues.values();
+    values.push_back(SqlValue::text(view(id)));
+    values.push_back(who.isEmpty() ? SqlValue::null() : SqlValue::text(view(who)));
+    values.push_back(where.isEmpty() ? SqlValue::null() : SqlValue::text(view(where)));
+    values.push_back(SqlValue::integer(untilMs));
+    m_db.run(renew, values);
+}
+
+void HistoryRepository::releaseLease(const ConfigurationKey &key, const QString &edition)
+{
+    static const std::string sql =
+        "DELETE FROM EDICAOMENU WHERE TPCONFIG = ? AND CDDONO = ? AND CDSISTEMA = ? AND CDEDICAO = ?";
+    const KeyValues keyValues(key);
+    const QByteArray id = edition.toUtf8();
+    std::vector<SqlValue> values = keyValues.values();
+    values.push_back(SqlValue::text(view(id)));
+    m_db.run(sql, values);
+}
+
+std::unique_ptr<SqlCursor> HistoryRepository::otherLeases(const ConfigurationKey &key, const QString &edition,
+                                                          qint64 nowMs)
+{
+    static const std::string sql =
+        "SELECT E.CDOPERADOR, O.NMOPERADOR, E.DSENDERECO FROM EDICAOMENU E LEFT JOIN OPERADOR O ON "
+        "O.CDOPERADOR = E.CDOPERADOR WHERE E.TPCONFIG = ? AND E.CDDONO = ? AND E.CDSISTEMA = ? AND "
+        "E.CDEDICAO <> ? AND E.DTEXPIRA >= ? ORDER BY E.CDOPERADOR COLLATE \"C\"";
+    KeyValues keyValues(key);
+    QByteArray id = edition.toUtf8();
+    std::vector<SqlValue> values = keyValues.values();
+    values.push_back(SqlValue::text(view(id)));
+    values.push_back(SqlValue::integer(nowMs));
+    auto rows = m_db.run(sql, values);
+    return std::make_unique<KeepingCursor>(
+        std::vector<QByteArray>{std::move(keyValues.kind), std::move(keyValues.owner),
+                                std::move(keyValues.system), std::move(id)},
+        std::move(rows));
 }
 
 } // namespace menucfg::server

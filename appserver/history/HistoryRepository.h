@@ -71,6 +71,14 @@ public:
     qint64 pruneKeeping(qint64 keep);
     qint64 pruneOlderThan(qint64 whenMs);
 
+    // Light leases of the editors that have a configuration open: each editor renews its own
+    // (edition: the editor's own identifier) until a time; one not renewed is gone by then.
+    void renewLease(const ConfigurationKey &key, const QString &edition, const RevisionAuthor &holder,
+                    qint64 untilMs, qint64 nowMs);
+    void releaseLease(const ConfigurationKey &key, const QString &edition);
+    // The other editors holding a live lease on the configuration: operator, his name, address.
+    std::unique_ptr<SqlCursor> otherLeases(const ConfigurationKey &key, const QString &edition, qint64 nowMs);
+
 private:
     qint64 dropOrphanContent();
 

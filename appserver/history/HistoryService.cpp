@@ -180,6 +180,47 @@ RemoteResult HistoryService::audit(const QString &author, const QString &operato
     });
 }
 
+RemoteResult HistoryService::renewLease(const QString &kind, const QString &code, const QString &system,
+                                        const QString &edition, const RevisionAuthor &holder)
+{
+    const auto key = configurationOf(kind, code, system);
+    if (const auto *refused = std::get_if<RemoteResult>(&key))
+        return *refused;
+    if (edition.isEmpty())
+        return errorText(QStringLiteral("identificador da edição vazio"));
+    if (const QString fault = textFault(edition, 40, QStringLiteral("identificador da edição"));
+        !fault.isEmpty())
+        return errorText(fault);
+    static const QList<TFieldDef> fields{text("CDOPERADOR", 12), text("NMOPERADOR", 40),
+                                         text("DSENDERECO", 64)};
+    return withDatabase(m_connections, [&](MenuRepository &repo) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        HistoryRepository history(repo.connection());
+        {
+            Transaction transaction(repo.connection(), TransactionKind::Write);
+            history.renewLease(std::get<ConfigurationKey>(key), edition, holder, now + LeaseSeconds * 1000,
+                               now);
+            transaction.commit();
+        }
+        const auto others = history.otherLeases(std::get<ConfigurationKey>(key), edition, now);
+        return RemoteResult::packet(packetOfRows(*others, fields));
+    });
+}
+
+RemoteResult HistoryService::releaseLease(const QString &kind, const QString &code, const QString &system,
+                                          const QString &edition)
+{
+    const auto key = configurationOf(kind, code, system);
+    if (const auto *refused = std::get_if<RemoteResult>(&key))
+        return *refused;
+    return withDatabase(m_connections, [&](MenuRepository &repo) {
+        Transaction transaction(repo.connection(), TransactionKind::Write);
+        HistoryRepository(repo.connection()).releaseLease(std::get<ConfigurationKey>(key), edition);
+        transaction.commit();
+        return RemoteResult::value(true);
+    });
+}
+
 qint64 HistoryService::prune(ThreadConnections &connections, std::optional<qint64> keep,
                              std::optional<qint64> olderThanDays, QString *error)
 {

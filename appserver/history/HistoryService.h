@@ -34,6 +34,15 @@ public:
     RemoteResult audit(const QString &author, const QString &operatorCode, const QString &group,
                        const QString &system, const QString &from, const QString &until);
 
+    // Renews the caller's light lease on a configuration (edition: the editor's own identifier),
+    // good for LeaseSeconds, and answers the others that hold one: CDOPERADOR, NMOPERADOR,
+    // DSENDERECO. An editor renews well within that time; one that crashed is gone after it.
+    static constexpr int LeaseSeconds = 45;
+    RemoteResult renewLease(const QString &kind, const QString &code, const QString &system,
+                            const QString &edition, const RevisionAuthor &holder);
+    RemoteResult releaseLease(const QString &kind, const QString &code, const QString &system,
+                              const QString &edition);
+
     // The command-line pruning; answers how many revisions went, -1 with *error on failure.
     static qint64 prune(ThreadConnections &connections, std::optional<qint64> keep,
                         std::optional<qint64> olderThanDays, QString *error);

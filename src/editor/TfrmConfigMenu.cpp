@@ -230,6 +230,7 @@ void TfrmConfigMenu::FormClose(TCloseAction &action)
 
 void TfrmConfigMenu::FormDestroy()
 {
+    LiberaEdicao();
     FSistemas.clear();
     SetUnloadBPL(&staticMetaObject, this);
 }

@@ -168,6 +168,8 @@ public:
     {
         FComparaVersoes = std::move(compara);
     }
+    // Who else has the configuration open, as the status bar shows it.
+    QString OutrasEdicoes() const;
     // The revision of the configuration as it was read or last stored here ("" for one read
     // without rows).
     const QString &VersaoConfig() const { return FVersaoConfig; }
@@ -217,6 +219,9 @@ public Q_SLOTS:
 
     // The history of the configuration.
     void tbtHistoricoClick();
+    // The light lease on the configuration being edited, renewed by a timer while it is open, and
+    // who else has it open, in the status bar.
+    void RenovaEdicao();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -266,6 +271,7 @@ private:
     void AnotaGravacao(const TRemoteValue &resultado);
     bool ResolveConflito(const QString &erro);
     void RecarregaGravada();
+    void LiberaEdicao();
     std::optional<TRemoteValue> ChamaHistorico(const QString &acao,
                                                const std::function<TRemoteValue()> &chamada);
 
@@ -339,6 +345,10 @@ private:
     QString FVersaoConfig;
     std::function<qint64(TClientDataSet &)> FEscolheRevisao;
     std::function<void(qint64)> FComparaVersoes;
+    QTimer *FRenovaEdicao = nullptr;
+    QString FIdEdicao;      // this editor's own, for its lease
+    QString FSistemaEdicao; // the system whose lease this editor holds; empty when none
+    QLabel *FPainelEdicao = nullptr;
 
     // The focus as the filter area sees it: entering and leaving are told once each.
     bool FFocoNoFiltro = false;

@@ -17,12 +17,20 @@
 #include "TfrmHistoricoMenu.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
+#include <QUuid>
+#include <utility>
 
 namespace {
 
 const QString CodigoVersao = QStringLiteral("VERSAO");
+// The server keeps a lease 45 s: renewed every 20 s, one of a crashed editor is gone within a
+// minute, and a newly opened one shows within 20 s.
+constexpr int LeaseRenewalMs = 20000;
 
 } // namespace
 
@@ -41,6 +49,72 @@ void TfrmConfigMenu::CriaHistorico()
         importar >= 0 && importar + 1 < botoes.size() ? botoes.at(importar + 1) : nullptr, tbtHistorico);
     connect(tbtImportar, &QAction::enabledChanged, tbtHistorico, &QAction::setEnabled);
     connect(tbtHistorico, &QAction::triggered, this, &TfrmConfigMenu::tbtHistoricoClick);
+
+    FIdEdicao = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    FRenovaEdicao = new QTimer(this);
+    FRenovaEdicao->setObjectName(QStringLiteral("timRenovaEdicao"));
+    FRenovaEdicao->setInterval(LeaseRenewalMs);
+    connect(FRenovaEdicao, &QTimer::timeout, this, &TfrmConfigMenu::RenovaEdicao);
+    FRenovaEdicao->start();
+}
+
+void TfrmConfigMenu::RenovaEdicao()
+{
+    // The lease follows the system whose configuration the trees hold.
+    const QString sistema = CodigoSistema(FIndiceCarregado);
+    if (FSistemaEdicao != sistema)
+        LiberaEdicao();
+    // Never inside another call sequence of the connection.
+    if (sistema.isEmpty() || netConfigMenu->connected())
+        return;
+    TRemoteValue outras;
+    try {
+        const TSequenciaChamadas sequencia(*netConfigMenu);
+        outras = RenovaEdicaoMenu(*netConfigMenu, QString(FTipoOperGrup), FCodOperGrup, sistema, FIdEdicao);
+    } catch (const ENetError &) {
+        return; // a hint only: the next renewal tries again
+    }
+    if (!outras.isDataPacket())
+        return;
+    FSistemaEdicao = sistema;
+    TClientDataSet linhas;
+    outras.assignTo(linhas);
+    QStringList nomes;
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        const QString codigo = linhas.fieldByName(QStringLiteral("CDOPERADOR")).asString();
+        const QString nome = linhas.fieldByName(QStringLiteral("NMOPERADOR")).asString();
+        const QString endereco = linhas.fieldByName(QStringLiteral("DSENDERECO")).asString();
+        nomes << (nome.isEmpty() ? (codigo.isEmpty() ? endereco : codigo) : nome);
+    }
+    if (!FPainelEdicao) {
+        FPainelEdicao = new QLabel(stbStatus);
+        FPainelEdicao->setObjectName(QStringLiteral("stbStatusEdicao"));
+        stbStatus->addPermanentWidget(FPainelEdicao);
+    }
+    FPainelEdicao->setText(
+        nomes.isEmpty()
+            ? QString()
+            : TradTexto(QStringLiteral("Aberta também por: %1")).arg(nomes.join(QStringLiteral(", "))));
+}
+
+void TfrmConfigMenu::LiberaEdicao()
+{
+    if (FPainelEdicao)
+        FPainelEdicao->clear();
+    if (FSistemaEdicao.isEmpty() || netConfigMenu->connected())
+        return;
+    const QString sistema = std::exchange(FSistemaEdicao, QString());
+    try {
+        const TSequenciaChamadas sequencia(*netConfigMenu);
+        LiberaEdicaoMenu(*netConfigMenu, QString(FTipoOperGrup), FCodOperGrup, sistema, FIdEdicao);
+    } catch (const ENetError &) {
+        // It runs out by itself within a minute.
+    }
+}
+
+QString TfrmConfigMenu::OutrasEdicoes() const
+{
+    return FPainelEdicao ? FPainelEdicao->text() : QString();
 }
 
 void TfrmConfigMenu::GuardaVersao(TClientDataSet &configuracao)

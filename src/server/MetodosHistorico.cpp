@@ -32,6 +32,18 @@ TRemoteValue GetAuditoriaMenu(TNetConnection &conexao, const TFiltroAuditoria &f
                                    instante(filtro.desde), instante(filtro.ate)});
 }
 
+TRemoteValue RenovaEdicaoMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                              const QString &sistema, const QString &edicao)
+{
+    return conexao.call(QStringLiteral("RenovaEdicaoMenu"), QJsonArray{tipo, codigo, sistema, edicao});
+}
+
+TRemoteValue LiberaEdicaoMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                              const QString &sistema, const QString &edicao)
+{
+    return conexao.call(QStringLiteral("LiberaEdicaoMenu"), QJsonArray{tipo, codigo, sistema, edicao});
+}
+
 bool EhConflitoVersao(const QString &erro, qint64 *revisao)
 {
     static const QRegularExpression conflito(QStringLiteral("^ERRO: VERSAO (\\d+): "));

@@ -35,6 +35,13 @@ struct TFiltroAuditoria
 // columns of GetRevisoesMenu).
 TRemoteValue GetAuditoriaMenu(TNetConnection &conexao, const TFiltroAuditoria &filtro);
 
+// Renews the editor's light lease on a configuration (edicao: the editor's own identifier); the
+// others that have it open: CDOPERADOR, NMOPERADOR, DSENDERECO.
+TRemoteValue RenovaEdicaoMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                              const QString &sistema, const QString &edicao);
+TRemoteValue LiberaEdicaoMenu(TNetConnection &conexao, const QString &tipo, const QString &codigo,
+                              const QString &sistema, const QString &edicao);
+
 // Whether a SetMenu refusal says that the configuration was stored by someone else after it was
 // read; the stored revision in *revisao.
 bool EhConflitoVersao(const QString &erro, qint64 *revisao);

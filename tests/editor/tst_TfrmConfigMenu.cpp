@@ -1453,4 +1453,26 @@ TEST_F(EditorTest, AnEarlierRevisionComesBackAsOneUndoableStepAndStoresAsANewOne
     EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
 }
 
+// The status bar says who else has the configuration open, and stops saying it once he closed it.
+TEST_F(EditorTest, TheStatusBarShowsAnotherEditorOfTheSameConfiguration)
+{
+    iniciaServidor();
+    auto primeiro = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    ASSERT_TRUE(carrega(*primeiro, QStringLiteral("GER")));
+    primeiro->RenovaEdicao();
+    EXPECT_TRUE(primeiro->OutrasEdicoes().isEmpty());
+    {
+        auto segundo = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+        ASSERT_TRUE(carrega(*segundo, QStringLiteral("GER")));
+        segundo->RenovaEdicao();
+        // Without sign-in the server knows the other editor by his address only.
+        EXPECT_TRUE(segundo->OutrasEdicoes().contains(QStringLiteral("127.0.0.1")));
+        primeiro->RenovaEdicao();
+        EXPECT_TRUE(primeiro->OutrasEdicoes().contains(QStringLiteral("127.0.0.1")));
+        segundo->FormDestroy();
+    }
+    primeiro->RenovaEdicao();
+    EXPECT_TRUE(primeiro->OutrasEdicoes().isEmpty());
+}
+
 } // namespace

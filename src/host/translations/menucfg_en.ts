@@ -771,5 +771,9 @@
         <source>Não foi possível gravar o arquivo %1: %2</source>
         <translation>Could not write the file %1: %2</translation>
     </message>
+    <message>
+        <source>Aberta também por: %1</source>
+        <translation>Also open by: %1</translation>
+    </message>
 </context>
 </TS>

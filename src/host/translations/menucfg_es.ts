@@ -771,5 +771,9 @@
         <source>Não foi possível gravar o arquivo %1: %2</source>
         <translation>No se pudo guardar el archivo %1: %2</translation>
     </message>
+    <message>
+        <source>Aberta também por: %1</source>
+        <translation>Abierta también por: %1</translation>
+    </message>
 </context>
 </TS>
