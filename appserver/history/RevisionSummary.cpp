@@ -53,14 +53,18 @@ std::vector<Item> itemsOf(const RevisionContent &content)
         if (!isSpecial(content.bytes(row[RevisionContent::Codigo])))
             ordered.push_back(&row);
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [&content](const Row *a, const Row *b) {
+    const auto byCode = [&content](const Row *a, const Row *b) {
         return content.bytes((*a)[RevisionContent::Codigo]) < content.bytes((*b)[RevisionContent::Codigo]);
-    });
+    };
+    // The editor sends its rows in code order already.
+    if (!std::is_sorted(ordered.begin(), ordered.end(), byCode))
+        std::stable_sort(ordered.begin(), ordered.end(), byCode);
 
     std::vector<Item> items;
     items.reserve(ordered.size());
     std::vector<size_t> path; // the current item and its ancestors
     std::unordered_map<Key, int> seen;
+    seen.reserve(ordered.size());
     for (const Row *row : ordered) {
         const qint64 level = (*row)[RevisionContent::Nivel].number;
         if (!path.empty()) {
