@@ -38,6 +38,12 @@ const QList<Limits> &limits()
         {QStringLiteral("getMenuGrupOper"), {configLayout(OwnerKind::Group).fields.at(CfgOwner).size}},
         {QStringLiteral("AbreSessao"), {ownerCodeWidth(), MaxPasswordCharacters}},
         {QStringLiteral("AlteraSenha"), {MaxPasswordCharacters, MaxPasswordCharacters}},
+        {QStringLiteral("GetRevisoesMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix}},
+        {QStringLiteral("GetRevisaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 20}},
+        {QStringLiteral("RenovaEdicaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 40}},
+        {QStringLiteral("LiberaEdicaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 40}},
+        {QStringLiteral("GetAuditoriaMenu"),
+         {ownerCodeWidth(), ownerCodeWidth(), ownerCodeWidth(), systemWidth() + LanguagePrefix, 40, 40}},
     };
     return table;
 }

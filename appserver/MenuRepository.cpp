@@ -1,5 +1,6 @@
 #include "MenuRepository.h"
 
+#include "history/HistoryRepository.h"
 #include "storage/PgChangeListener.h"
 
 #include <limits>
@@ -176,7 +177,7 @@ void MenuRepository::createSchema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS VERSAOCONFIG_VERSAO ON VERSAOCONFIG (NRVERSAO)"),
     };
     Transaction transaction(m_db, TransactionKind::Write);
-    for (const QString &statement : statements)
+    for (const QString &statement : statements + HistoryRepository::schema())
         execute(statement);
     transaction.commit();
 }

@@ -1,9 +1,11 @@
 #include "MenuService.h"
 
+#include "DatabaseWork.h"
 #include "MenuRepository.h"
 #include "ParamText.h"
 #include "TDataPacket.h"
 #include "TPacketDecoding.h"
+#include "history/RevisionRecorder.h"
 #include "storage/MenuPackets.h"
 #include "storage/PacketRowReader.h"
 
@@ -197,20 +199,9 @@ MenuService::MenuService(ThreadConnections &connections, AnswerCache *cache)
             std::make_unique<PgChangeListener>(connections.config(), [cache] { cache->expireCheck(); });
 }
 
-template <typename Work> RemoteResult MenuService::withDatabase(Work &&work)
+RemoteResult MenuService::withDatabase(const std::function<RemoteResult(MenuRepository &)> &work)
 {
-    try {
-        MenuRepository repo(m_connections.current());
-        return work(repo);
-    } catch (const DatabaseError &error) {
-        // A connection that the database dropped is of no more use: the next request opens one.
-        if (error.connectionLost())
-            m_connections.discardCurrent();
-        qWarning("menucfg-server: %s", error.what());
-        return errorText(error.message());
-    } catch (const EDatabaseError &error) {
-        return errorText(error.message());
-    }
+    return server::withDatabase(m_connections, work);
 }
 
 void MenuService::synchronizeCache(MenuRepository &repo)
@@ -361,8 +352,12 @@ RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 versi
         defaultScreens(repo, version, target.language, target.system);
     if (defaults->empty)
         return menuNotFound(system);
+    const qint64 revision = HistoryRepository(repo.connection())
+                                .current(ConfigurationKey{layout.kind, code, target.system})
+                                .number;
     const auto cursor = repo.configuration(layout, code, target.system);
-    QByteArray packet = configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes));
+    QByteArray packet =
+        configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes), revision);
     m_configuredMenuBytes.store(packet.size(), std::memory_order_relaxed);
     return RemoteResult::packet(std::move(packet));
 }
@@ -387,7 +382,7 @@ std::optional<RemoteResult> MenuService::checkStoreArguments(const QString &kind
 }
 
 RemoteResult MenuService::setMenu(const QString &kind, const QString &code, const QString &system,
-                                  const QJsonObject &packet)
+                                  const QJsonObject &packet, const RevisionAuthor &author)
 {
     const ConfigLayout *layout = nullptr;
     if (std::optional<RemoteResult> refused = checkStoreArguments(kind, code, system, layout))
@@ -408,23 +403,26 @@ RemoteResult MenuService::setMenu(const QString &kind, const QString &code, cons
 
     const QJsonArray rowList = rows.toArray();
     std::vector<TJsonScalar> cells;
-    return store(*layout, code, system, rowList.size() > LargeStoreRows, [&](TRow &row, qsizetype index) {
-        if (index >= rowList.size())
-            return false;
-        const QJsonValue value = rowList.at(index);
-        if (!value.isArray())
-            refuseRowNotList(index, scalarOf(value).kind);
-        const QJsonArray array = value.toArray();
-        cells.clear();
-        for (const QJsonValue &cell : array)
-            cells.push_back(scalarOf(cell));
-        decodeRowCells(cells, index, fields, row);
-        return true;
-    });
+    return store(
+        *layout, code, system, rowList.size() > LargeStoreRows,
+        [&](TRow &row, qsizetype index) {
+            if (index >= rowList.size())
+                return false;
+            const QJsonValue value = rowList.at(index);
+            if (!value.isArray())
+                refuseRowNotList(index, scalarOf(value).kind);
+            const QJsonArray array = value.toArray();
+            cells.clear();
+            for (const QJsonValue &cell : array)
+                cells.push_back(scalarOf(cell));
+            decodeRowCells(cells, index, fields, row);
+            return true;
+        },
+        author);
 }
 
 RemoteResult MenuService::setMenuPacket(const QString &kind, const QString &code, const QString &system,
-                                        QByteArrayView packetJson)
+                                        QByteArrayView packetJson, const RevisionAuthor &author)
 {
     const ConfigLayout *layout = nullptr;
     if (std::optional<RemoteResult> refused = checkStoreArguments(kind, code, system, layout))
@@ -437,19 +435,20 @@ RemoteResult MenuService::setMenuPacket(const QString &kind, const QString &code
     }
     if (const QString fault = checkLayout(reader->fields(), *layout); !fault.isEmpty())
         return errorText(fault);
-    return store(*layout, code, system, packetJson.size() > LargeStoreBytes,
-                 [&](TRow &row, qsizetype) { return reader->next(row); });
+    return store(
+        *layout, code, system, packetJson.size() > LargeStoreBytes,
+        [&](TRow &row, qsizetype) { return reader->next(row); }, author);
 }
 
 RemoteResult MenuService::store(const ConfigLayout &layout, const QString &code, const QString &system,
-                                bool large, const NextRow &nextRow)
+                                bool large, const NextRow &nextRow, const RevisionAuthor &author)
 {
     std::optional<LargeStoreSlot> slot;
     if (large)
         slot.emplace(m_largeStores);
     bool stored = false;
     RemoteResult result = withDatabase([&](MenuRepository &repo) {
-        RemoteResult answer = storeRows(repo, layout, code, system, nextRow);
+        RemoteResult answer = storeRows(repo, layout, code, system, nextRow, author);
         stored = !answer.isText();
         return answer;
     });
@@ -466,13 +465,17 @@ RemoteResult MenuService::store(const ConfigLayout &layout, const QString &code,
 }
 
 RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
-                                    const QString &system, const NextRow &nextRow)
+                                    const QString &system, const NextRow &nextRow,
+                                    const RevisionAuthor &author)
 {
     Transaction transaction(repo.connection(), TransactionKind::Write);
     if (!repo.lockOwner(layout, code))
         return errorText(QStringLiteral("%1 não cadastrado: \"%2\"").arg(layout.ownerDescription, code));
     if (!repo.systemExists(system))
         return errorText(QStringLiteral("sistema não cadastrado: \"%1\"").arg(system));
+    std::optional<RevisionRecorder> history;
+    if (m_keepsHistory)
+        history.emplace(repo, ConfigurationKey{layout.kind, code, system}, &m_revisions);
     repo.deleteConfiguration(layout, code, system);
 
     // Row by row: the packet is never held a second time in another form.
@@ -482,14 +485,25 @@ RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &la
     for (qsizetype index = 0; nextRow(row, index); ++index) {
         if (const QString fault = checkRow(row, index, layout, code, system, codes); !fault.isEmpty())
             return errorText(fault);
+        if (textOf(row[CfgCodigo]) == RevisionRecorder::VersionCode) {
+            if (std::optional<QString> refused = history ? history->checkVersion(row) : std::nullopt)
+                return errorText(*refused);
+            continue;
+        }
         if (isText(row[CfgBpl]) && textOf(row[CfgBpl]).isEmpty())
             row[CfgBpl] = std::monostate{}; // no screen: null, as the queries on screens expect
         inserter.add(row);
+        if (history)
+            history->add(row);
     }
     inserter.finish();
+    const qint64 revision = history ? history->finish(author) : 0;
     repo.recordChange(configurationScope(layout.kind, code, system));
     transaction.commit();
-    return RemoteResult::value(true);
+    if (history)
+        history->committed();
+    // A client that sent no version row gets the answer it always got.
+    return history && history->sawVersion() ? RemoteResult::number(revision) : RemoteResult::value(true);
 }
 
 RemoteResult MenuService::getQueryData(const QString &sql, const QString &paramText)

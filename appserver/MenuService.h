@@ -5,6 +5,8 @@
 #include "QueryCatalog.h"
 #include "RemoteResult.h"
 #include "ThreadConnections.h"
+#include "history/HistoryRepository.h"
+#include "history/RevisionRecorder.h"
 #include "storage/MenuPackets.h"
 #include "storage/PgChangeListener.h"
 
@@ -48,13 +50,15 @@ public:
     // Replaces the configuration of one operator ("O") or group ("G") for one system with the
     // rows of the packet, all or nothing; the rows are checked and written one chunk at a time.
     // Answers true when stored.
+    // A version row among the rows (see RevisionRecorder) is checked against the stored revision
+    // and not stored; the answer is then the number of the new revision. author: who stores.
     RemoteResult setMenu(const QString &kind, const QString &code, const QString &system,
-                         const QJsonObject &packet);
+                         const QJsonObject &packet, const RevisionAuthor &author = {});
 
     // The same from the packet's JSON bytes as the request carries them, read one row at a time:
     // a store of any size then holds no other form of the packet beside its bytes.
     RemoteResult setMenuPacket(const QString &kind, const QString &code, const QString &system,
-                               QByteArrayView packetJson);
+                               QByteArrayView packetJson, const RevisionAuthor &author = {});
 
     // Runs one of the queries that the system itself sends, with bound parameters.
     RemoteResult getQueryData(const QString &sql, const QString &paramText);
@@ -62,11 +66,14 @@ public:
     // The enabled screens of all configurations of a group, except the composite product's.
     RemoteResult getMenuGrupOper(const QString &group);
 
+    // Stores keep a revision each (the default). Off only to measure what the history costs.
+    void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
+
     // Whether the database answers; the reason in *error when not.
     bool databaseReachable(QString *error);
 
 private:
-    template <typename Work> RemoteResult withDatabase(Work &&work);
+    RemoteResult withDatabase(const std::function<RemoteResult(MenuRepository &)> &work);
     template <typename Build>
     RemoteResult cached(const QString &key, const QStringList &scopes, Build &&build);
     void synchronizeCache(MenuRepository &repo);
@@ -81,9 +88,9 @@ private:
     std::optional<RemoteResult> checkStoreArguments(const QString &kind, const QString &code,
                                                     const QString &system, const ConfigLayout *&layout);
     RemoteResult store(const ConfigLayout &layout, const QString &code, const QString &system, bool large,
-                       const NextRow &nextRow);
+                       const NextRow &nextRow, const RevisionAuthor &author);
     RemoteResult storeRows(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
-                           const QString &system, const NextRow &nextRow);
+                           const QString &system, const NextRow &nextRow, const RevisionAuthor &author);
 
     ThreadConnections &m_connections;
     AnswerCache *m_cache;
@@ -93,6 +100,8 @@ private:
     // Size of the last menu answer of each kind (default, configured), to reserve the next one.
     std::atomic<qsizetype> m_defaultMenuBytes{FirstPacketBytes};
     std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
+    bool m_keepsHistory = true;
+    RevisionCache m_revisions;
     std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };
 

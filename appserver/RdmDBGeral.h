@@ -2,6 +2,7 @@
 
 #include "MenuService.h"
 #include "RpcDispatcher.h"
+#include "history/HistoryService.h"
 
 namespace menucfg::server {
 
@@ -10,5 +11,8 @@ namespace menucfg::server {
 inline const QString ServerObjectName = QStringLiteral("Bib.rdmDBGeral");
 
 void registerRdmDBGeral(RpcDispatcher &dispatcher, MenuService &service);
+
+// The methods of our own beside them: the revisions of a configuration and the audit log.
+void registerHistoryMethods(RpcDispatcher &dispatcher, HistoryService &history);
 
 } // namespace menucfg::server

@@ -21,6 +21,11 @@ RemoteResult RemoteResult::value(bool value)
     return RemoteResult(Kind::Value, value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
 }
 
+RemoteResult RemoteResult::number(qint64 value)
+{
+    return RemoteResult(Kind::Value, QByteArray::number(value));
+}
+
 QString RemoteResult::textValue() const
 {
     if (m_kind != Kind::Text)

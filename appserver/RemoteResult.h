@@ -20,6 +20,7 @@ public:
     static RemoteResult text(const QString &text);
     static RemoteResult packet(QByteArray packetJson);
     static RemoteResult value(bool value);
+    static RemoteResult number(qint64 value);
 
     Kind kind() const { return m_kind; }
     bool isText() const { return m_kind == Kind::Text; }

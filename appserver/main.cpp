@@ -8,6 +8,7 @@
 //                        [--session-idle S] [--session-lifetime S] [--open-access]
 //   menucfg-server load-demo [--database URL] [--data DIR] [--replace]
 //   menucfg-server passwd [--database URL] OPERATOR   (the password from the terminal or stdin)
+//   menucfg-server prune-history [--database URL] --keep N | --older-than DAYS
 
 #include "AnswerCache.h"
 #include "DatabaseConfig.h"
@@ -24,6 +25,7 @@
 #include "auth/AuthService.h"
 #include "auth/PasswordInput.h"
 #include "auth/Secrets.h"
+#include "history/HistoryService.h"
 #include "transport/HttpRoutes.h"
 #include "transport/HttpTransport.h"
 #include "transport/ServerMetrics.h"
@@ -245,6 +247,8 @@ int serve(const QCommandLineParser &parser)
     const AccessGuard guard(auth);
     RpcDispatcher dispatcher;
     registerRdmDBGeral(dispatcher, service);
+    HistoryService history(connections);
+    registerHistoryMethods(dispatcher, history);
     registerSessionMethods(dispatcher, auth);
     dispatcher.setGate([&guard](const QString &method, const QJsonArray &args, CallContext &context) {
         return guard.check(method, args, context);
@@ -354,6 +358,40 @@ int setPassword(const QCommandLineParser &parser, const QString &operatorCode)
     return 0;
 }
 
+int pruneHistory(const QCommandLineParser &parser)
+{
+    QString error;
+    const std::optional<DatabaseConfig> config = databaseFrom(parser, &error);
+    if (!config)
+        return failWith(error);
+    const bool byCount = parser.isSet(QStringLiteral("keep"));
+    const bool byAge = parser.isSet(QStringLiteral("older-than"));
+    if (byCount == byAge)
+        return failWith(QStringLiteral("prune-history espera --keep N ou --older-than DIAS (um dos dois)"));
+    const QString given = parser.value(byCount ? QStringLiteral("keep") : QStringLiteral("older-than"));
+    bool ok = false;
+    const qlonglong value = given.toLongLong(&ok);
+    if (!ok || value < (byCount ? 1 : 0) || value > 1000000)
+        return failWith(QStringLiteral("--%1 espera um número de %2 a 1000000, recebido \"%3\"")
+                            .arg(byCount ? QStringLiteral("keep") : QStringLiteral("older-than"))
+                            .arg(byCount ? 1 : 0)
+                            .arg(given));
+    ThreadConnections connections(*config);
+    try {
+        MenuRepository(connections.current()).createSchema();
+    } catch (const DatabaseError &e) {
+        return failWith(e.message());
+    }
+    const qint64 dropped =
+        HistoryService::prune(connections, byCount ? std::optional<qint64>(value) : std::nullopt,
+                              byAge ? std::optional<qint64>(value) : std::nullopt, &error);
+    if (dropped < 0)
+        return failWith(error);
+    // The newest revision of each configuration describes what it is now and always stays.
+    std::printf("%lld revisões descartadas em %s\n", qlonglong(dropped), qPrintable(config->describe()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -367,7 +405,7 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(
         QStringLiteral("comando"),
         QStringLiteral("serve | load-demo | passwd OPERADOR (a senha vem do terminal "
-                       "ou da entrada padrão)"));
+                       "ou da entrada padrão) | prune-history --keep N | --older-than DIAS"));
     parser.addOptions({
         {QStringLiteral("database"),
          QStringLiteral("sqlite:CAMINHO ou postgresql://usuario@maquina:porta/banco"), QStringLiteral("url")},
@@ -415,6 +453,13 @@ int main(int argc, char *argv[])
         {QStringLiteral("session-lifetime"),
          QStringLiteral("segundos após a entrada em que uma sessão termina (padrão 86400: 24 h)"),
          QStringLiteral("s")},
+        {QStringLiteral("keep"),
+         QStringLiteral("prune-history: guarda as N revisões mais novas de cada configuração"),
+         QStringLiteral("n")},
+        {QStringLiteral("older-than"),
+         QStringLiteral("prune-history: descarta as revisões de mais de DIAS dias (a mais nova de cada "
+                        "configuração fica)"),
+         QStringLiteral("dias")},
         {QStringLiteral("open-access"),
          QStringLiteral("atende chamadas sem sessão nem token com acesso total (só em 127.0.0.1/::1; "
                         "para testes)")},
@@ -425,6 +470,8 @@ int main(int argc, char *argv[])
     const QString command = positional.value(0);
     if (command == QLatin1String("passwd") && positional.size() == 2)
         return setPassword(parser, positional.at(1));
+    if (command == QLatin1String("prune-history") && positional.size() == 1)
+        return pruneHistory(parser);
     if (positional.size() != 1 ||
         (command != QLatin1String("serve") && command != QLatin1String("load-demo"))) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));

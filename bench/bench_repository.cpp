@@ -6,6 +6,7 @@
 // (the calling thread's CPU) as a ratio to the floor of the same database (cpu_vs_floor).
 
 #include "AnswerCache.h"
+#include "BancoDeBancada.h"
 #include "DemoLoader.h"
 #include "MenuRepository.h"
 #include "MenuService.h"
@@ -30,72 +31,7 @@ using namespace menucfg::server;
 
 namespace {
 
-constexpr int TopMenus = 20;
-constexpr int ItemsPerMenu = 99; // 20 + 20 * 99 = 1,999 items, and one separator
 const QString Operator = QStringLiteral("000000000001");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("não foi possível escrever %s", qPrintable(path));
-}
-
-QJsonObject item(int screen, bool configured)
-{
-    QJsonObject object{{"caption", QStringLiteral("Lançamento de Movimentação %1").arg(screen)},
-                       {"bpl", QStringLiteral("FIN%1").arg(10000 + screen, 5, 10, QChar(u'0'))}};
-    if (screen % 10 == 0)
-        object.insert("image", "item.bmp");
-    if (screen % 25 == 0)
-        object.insert("shortcut", "Ctrl+F5");
-    if (configured && screen % 7 == 0)
-        object.insert("caption", QStringLiteral("Minha Tela ¤ %1").arg(screen));
-    if (configured && screen % 11 == 0)
-        object.insert("kind", -1);
-    return object;
-}
-
-// A default menu and the configuration of one operator, both of 2,000 items, with images,
-// shortcuts, own captions and disabled items, written into the database of the URL.
-void loadData(const QString &url)
-{
-    QTemporaryDir dir;
-    const QString data = dir.path();
-    for (const char *sub : {"menus", "configs", "images"})
-        QDir(data).mkpath(QLatin1String(sub));
-    QByteArray bitmap(54 + 16 * 16 * 3, '\x5a');
-    bitmap[0] = 'B';
-    bitmap[1] = 'M';
-    writeFile(data + "/images/item.bmp", bitmap);
-    writeFile(data + "/systems.json", R"([{"code":"FIN","name":"Financeiro"}])");
-    writeFile(data + "/operators.json", R"([{"code":"000000000001","name":"Administrador"}])");
-    writeFile(data + "/groups.json", "[]");
-    QJsonArray defaults, config;
-    for (int m = 0, screen = 0; m < TopMenus; ++m) {
-        QJsonArray defaultItems, configItems;
-        for (int i = 0; i < ItemsPerMenu; ++i, ++screen) {
-            defaultItems.append(item(screen, false));
-            configItems.append(item(screen, true));
-        }
-        const QString caption = QStringLiteral("&Menu %1").arg(m);
-        defaults.append(QJsonObject{{"caption", caption}, {"items", defaultItems}});
-        config.append(QJsonObject{{"caption", caption}, {"items", configItems}});
-    }
-    config.append(QJsonObject{{"separator_button", 3}});
-    auto menu = [](const QJsonArray &items) {
-        return QJsonDocument(QJsonObject{{"system", "FIN"}, {"items", items}}).toJson(QJsonDocument::Compact);
-    };
-    writeFile(data + "/menus/FIN.json", menu(defaults));
-    writeFile(data + "/configs/O_000000000001_FIN.json", menu(config));
-
-    DemoLoader loader(data);
-    loader.read();
-    ThreadConnections connections(*parseDatabaseUrl(url, nullptr));
-    MenuRepository repo(connections.current());
-    repo.createSchema();
-    loader.store(repo);
-}
 
 struct SqliteDatabase
 {
@@ -103,7 +39,7 @@ struct SqliteDatabase
     QString path = dir.filePath(QStringLiteral("bench.db"));
     QString url = QStringLiteral("sqlite:") + path;
 
-    SqliteDatabase() { loadData(url); }
+    SqliteDatabase() { CarregaBancoDeBancada(url); }
 };
 
 SqliteDatabase &sqliteDatabase()
@@ -126,7 +62,7 @@ struct PostgresDatabase
         QUrl target(adminUrl);
         target.setPath(u'/' + name);
         url = target.toString();
-        loadData(url);
+        CarregaBancoDeBancada(url);
     }
     ~PostgresDatabase() { admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)); }
 
@@ -139,26 +75,6 @@ struct PostgresDatabase
 };
 
 std::unique_ptr<PostgresDatabase> postgres;
-
-// Time of one read by the calling thread: wall clock and the thread's own CPU (what the machine's
-// other load does not inflate; on PostgreSQL it leaves out the database server's work).
-struct Clock
-{
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    double cpu = threadCpuSeconds();
-
-    static double threadCpuSeconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-    }
-    double wallSeconds() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    }
-    double cpuSeconds() const { return threadCpuSeconds() - cpu; }
-};
 
 // CPU seconds per read of the floor, by database (0: SQLite, 1: PostgreSQL).
 double floorCpuPerRead[2] = {0, 0};

@@ -206,3 +206,13 @@ QString TClienteServidor::NomeOperador(const QString &operador)
     linhas.first();
     return linhas.eof() ? QString() : linhas.fields(1).asString();
 }
+
+QJsonObject TClienteServidor::Auditoria(const TFiltroAuditoria &filtro)
+{
+    TRemoteValue resultado;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = GetAuditoriaMenu(m_conexao, filtro);
+    }
+    return Pacote(QStringLiteral("GetAuditoriaMenu"), resultado);
+}

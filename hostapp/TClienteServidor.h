@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MetodosHistorico.h"
 #include "MontaParamQuery.h"
 #include "TRemoteValue.h"
 
@@ -60,6 +61,9 @@ public:
     QList<TCodigoNome> Grupos();
     // The operator's name; empty when the server does not know him.
     QString NomeOperador(const QString &operador);
+
+    // The stores of menu configurations that the filter lets through, newest first.
+    QJsonObject Auditoria(const TFiltroAuditoria &filtro);
 
 private:
     QJsonObject Pacote(const QString &metodo, const TRemoteValue &resultado) const;

@@ -3,6 +3,7 @@
 #include "ENetError.h"
 #include "HostServices.h"
 #include "TCancelaEspera.h"
+#include "TfrmAuditoria.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,6 +47,8 @@ TfrmAdministracao::TfrmAdministracao(TClienteServidor &cliente, TAbre abre, QWid
     m_grupos = CriaLista(QStringLiteral("lstGrupos"));
     m_abas->addTab(m_operadores, TradTexto(QStringLiteral("&Operadores")));
     m_abas->addTab(m_grupos, TradTexto(QStringLiteral("&Grupos de Operadores")));
+    m_auditoria = new TfrmAuditoria(cliente, this);
+    m_abas->addTab(m_auditoria, TradTexto(QStringLiteral("&Auditoria")));
     layout->addWidget(m_abas, 1);
 
     m_aviso = new QLabel(this);
@@ -120,7 +123,7 @@ QTreeWidget *TfrmAdministracao::ListaAtual() const
 void TfrmAdministracao::AtualizaBotao()
 {
     const QTreeWidgetItem *item = ListaAtual()->currentItem();
-    m_configurar->setEnabled(item && !item->isHidden());
+    m_configurar->setEnabled(m_abas->currentWidget() != m_auditoria && item && !item->isHidden());
 }
 
 void TfrmAdministracao::Filtra(const QString &texto)

@@ -10,9 +10,11 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TfrmAuditoria;
 
-// The host's administration screen: the operators and the groups that the server knows, and
-// the command that opens the menu configuration for the one chosen.
+// The host's administration screen: the operators and the groups that the server knows, the
+// command that opens the menu configuration for the one chosen, and the audit list of the
+// configurations' stores.
 class TfrmAdministracao final : public QWidget
 {
     Q_OBJECT
@@ -43,4 +45,5 @@ private:
     QLineEdit *m_filtro = nullptr;
     QPushButton *m_configurar = nullptr;
     QLabel *m_aviso = nullptr;
+    TfrmAuditoria *m_auditoria = nullptr;
 };

@@ -29,15 +29,34 @@ enum StoredColumn
 };
 
 constexpr std::string_view MarkPrefix = "XXX_";
+constexpr std::string_view VersionCode = "VERSAO";
 
 std::string_view textOrEmpty(const SqlCursor &rows, int column)
 {
     return rows.isNull(column) ? std::string_view() : rows.text(column);
 }
 
-// One mark row: the loader reads the screen code from the fifth character of the item code.
-void writeMark(PacketWriter &out, std::string_view code)
+void writeVersion(PacketWriter &out, qint64 revision)
 {
+    out.beginRow();
+    out.text(VersionCode);
+    out.text(std::to_string(revision));
+    for (int i = 0; i < 4; ++i)
+        out.null();
+    out.integer(0);
+    out.null();
+    out.null();
+    out.endRow();
+}
+
+// One mark row: the loader reads the screen code from the fifth character of the item code.
+// The version row sorts among the marks and is written here too.
+void writeMark(PacketWriter &out, std::string_view code, qint64 revision)
+{
+    if (code == VersionCode) {
+        writeVersion(out, revision);
+        return;
+    }
     out.beginRow();
     out.text(code);
     out.null();
@@ -134,7 +153,8 @@ QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expect
     return packetOfRows(rows, menuDataSetFields(), count, expectedBytes);
 }
 
-QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults, qsizetype expectedBytes)
+QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults, qsizetype expectedBytes,
+                                std::optional<qint64> revision)
 {
     PacketWriter out(menuDataSetFields(), expectedBytes);
     std::vector<char> present(defaults.screens.size(), 0);
@@ -179,6 +199,8 @@ QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
         if (!present[i])
             marks.push_back(std::string(MarkPrefix) + defaults.screens[i]);
     }
+    if (revision)
+        marks.emplace_back(VersionCode);
     std::sort(marks.begin(), marks.end());
 
     // Usually every mark sorts after the last item: the rows written stay where they are.
@@ -186,7 +208,7 @@ QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
         std::string_view(codes).substr(stored.back().code, stored.back().codeLength);
     if (ordered && (marks.empty() || std::string_view(marks.front()) >= lastCode)) {
         for (const std::string &mark : marks)
-            writeMark(out, mark);
+            writeMark(out, mark, revision.value_or(0));
         return out.finish();
     }
 
@@ -210,7 +232,7 @@ QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
         if (place.item >= 0)
             merged.rawRow(out.written(stored[size_t(place.item)].begin, stored[size_t(place.item)].end));
         else
-            writeMark(merged, marks[size_t(-1 - place.item)]);
+            writeMark(merged, marks[size_t(-1 - place.item)], revision.value_or(0));
     }
     return merged.finish();
 }

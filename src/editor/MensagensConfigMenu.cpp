@@ -42,6 +42,12 @@ const QStringList &MensagensConfigMenu()
             "de acesso ao sistemas que o compõe. Alterações realizadas na configuração de menu do "
             "sistema Pallas Suite não serão consideradas.\\r\\n\\r\\nDeseja continuar?"),
         QStringLiteral("IMP_PLS_OK|Configurações de menu importadas com sucesso."),
+        QStringLiteral("ConflitoVersao|Outro administrador gravou esta configuração depois que ela foi "
+                       "carregada aqui:\\r\\n%s\\r\\n\\r\\nO que deseja fazer?"),
+        QStringLiteral("VersaoRecarregar|&Recarregar a gravada"),
+        QStringLiteral("VersaoSobrepor|&Gravar a minha por cima"),
+        QStringLiteral("VersaoComparar|&Comparar"),
+        QStringLiteral("SemHistorico|Não há revisões guardadas desta configuração."),
     };
     return linhas;
 }

@@ -234,6 +234,7 @@ void TfrmConfigMenu::FormClose(TCloseAction &action)
 
 void TfrmConfigMenu::FormDestroy()
 {
+    LiberaEdicao();
     FSistemas.clear();
     SetUnloadBPL(&staticMetaObject, this);
 }

@@ -11,6 +11,7 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -158,6 +159,21 @@ public:
     void SetRelogio(std::function<double()> relogio) { FRelogio = std::move(relogio); }
     void SetIniciaArrasto(std::function<void(QTreeView *)> inicia) { FIniciaArrasto = std::move(inicia); }
     void SetEscolheImagem(std::function<QString()> escolhe) { FEscolheImagem = std::move(escolhe); }
+    // The choice of a revision in the history (0: none), and the comparison offered when another
+    // administrator stored the configuration meanwhile (not offered while unset).
+    void SetEscolheRevisao(std::function<qint64(TClientDataSet &revisoes)> escolhe)
+    {
+        FEscolheRevisao = std::move(escolhe);
+    }
+    void SetComparaVersoes(std::function<void(qint64 gravada)> compara)
+    {
+        FComparaVersoes = std::move(compara);
+    }
+    // Who else has the configuration open, as the status bar shows it.
+    QString OutrasEdicoes() const;
+    // The revision of the configuration as it was read or last stored here ("" for one read
+    // without rows).
+    const QString &VersaoConfig() const { return FVersaoConfig; }
 
 public Q_SLOTS:
     // Frame and lifecycle.
@@ -205,6 +221,12 @@ public Q_SLOTS:
     // Ctrl+F: the search field of the focused tree.
     void actPesquisarClick();
 
+    // The history of the configuration.
+    void tbtHistoricoClick();
+    // The light lease on the configuration being edited, renewed by a timer while it is open, and
+    // who else has it open, in the status bar.
+    void RenovaEdicao();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -245,6 +267,18 @@ private:
     // The composite product's menu filtered by the group's menus into the configured tree; false
     // when a server error ended it before the tree was touched.
     bool getMenuGrupOper(const QString &codigo);
+
+    // Several administrators at once: the version row kept and sent back, the choices after a
+    // refused store, and the history.
+    void CriaHistorico();
+    void GuardaVersao(TClientDataSet &configuracao);
+    void AcrescentaVersao(TClientDataSet &destino, const QString &sistema);
+    void AnotaGravacao(const TRemoteValue &resultado);
+    bool ResolveConflito(const QString &erro);
+    void RecarregaGravada();
+    void LiberaEdicao();
+    std::optional<TRemoteValue> ChamaHistorico(const QString &acao,
+                                               const std::function<TRemoteValue()> &chamada);
 
     // Undo and redo: every change is a step on the stack, which drives the modification mark.
     void CriaPilha();
@@ -313,6 +347,13 @@ private:
     std::function<void(QTreeView *)> FIniciaArrasto;
     std::function<QString()> FEscolheImagem;
     int FIndiceCarregado = -1; // the system whose configuration the trees hold
+    QString FVersaoConfig;
+    std::function<qint64(TClientDataSet &)> FEscolheRevisao;
+    std::function<void(qint64)> FComparaVersoes;
+    QTimer *FRenovaEdicao = nullptr;
+    QString FIdEdicao;      // this editor's own, for its lease
+    QString FSistemaEdicao; // the system whose lease this editor holds; empty when none
+    QLabel *FPainelEdicao = nullptr;
 
     // The focus as the filter area sees it: entering and leaving are told once each.
     bool FFocoNoFiltro = false;
@@ -356,6 +397,7 @@ public:
     QAction *tbtSalvar = nullptr;
     QAction *tbtLimpaMenu = nullptr;
     QAction *tbtConfigMenuPLS = nullptr;
+    QAction *tbtHistorico = nullptr;
     QToolButton *sbtEsconderPadrao = nullptr;
     QFrame *panItemProp = nullptr;
     QLabel *lblTipoMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "HostServices.h"
 #include "Idioma.h"
 #include "LayoutsMenu.h"
+#include "MetodosHistorico.h"
 #include "MetodosRemotos.h"
 #include "RegrasErroServidor.h"
 #include "TCancelaEspera.h"
@@ -290,6 +291,7 @@ bool TfrmConfigMenu::CarregaSistema(int indice)
         tbtImportar->setEnabled(tbtResetPadrao->isEnabled());
         tbtLimpaMenu->setEnabled(!FModelo->tvwConfigMenu().IsEmpty());
 
+        GuardaVersao(*novaConfiguracao);
         if (novaConfiguracao->isEmpty()) {
             processando.hide();
             const int escolha =
@@ -351,6 +353,7 @@ bool TfrmConfigMenu::Salva()
     QString erro;
     try {
         FModelo->SaveToCDS(destino);
+        AcrescentaVersao(destino, sistema);
         TShowAvi gravando(this, TShowAvi::Processando, msgPadrao->Msg(QStringLiteral("GravandoDados")));
         TSequenciaChamadas sequencia(*netConfigMenu);
         resultado = SetMenu(*netConfigMenu, QString(FTipoOperGrup), FCodOperGrup, sistema, destino);
@@ -365,11 +368,16 @@ bool TfrmConfigMenu::Salva()
 
     if (erro.isEmpty() && !resultado.isText()) {
         // Only now that the server holds it is the configuration no longer modified.
+        AnotaGravacao(resultado);
         FPilha->setClean();
         FModificado = false;
         FPainelStatus0->clear();
         tbtSalvar->setEnabled(false);
         return true;
+    }
+    if (resultado.isText() && EhConflitoVersao(resultado.text(), nullptr)) {
+        destino.close();
+        return ResolveConflito(resultado.text());
     }
     if (resultado.isText())
         MensErro(resultado.text(), true);

@@ -543,6 +543,7 @@ QFrame *TfrmConfigMenu::CriaSeparador()
     connect(tbtSalvar, &QAction::triggered, this, &TfrmConfigMenu::tbtSalvarClick);
     connect(tbtLimpaMenu, &QAction::triggered, this, &TfrmConfigMenu::tbtLimpaMenuClick);
     connect(tbtConfigMenuPLS, &QAction::triggered, this, &TfrmConfigMenu::tbtConfigMenuPLSClick);
+    CriaHistorico();
 
     sbtEsconderPadrao = new QToolButton(panSeparador);
     sbtEsconderPadrao->setObjectName(QStringLiteral("sbtEsconderPadrao"));

@@ -29,6 +29,7 @@ QString motivoRecusa(const QString &tecnica)
     const QString motivo = recusa.match(tecnica).captured(1).trimmed();
     static const QRegularExpression interno(
         QStringLiteral("GetSistemasMenu|GetMenu|SetMenu|GetQueryData|getMenuGrupOper|Bib\\.rdmDBGeral|"
+                       "GetRevisoesMenu|GetRevisaoMenu|GetAuditoriaMenu|RenovaEdicaoMenu|LiberaEdicaoMenu|"
                        "JSON|RPC|params|method"),
         QRegularExpression::CaseInsensitiveOption);
     return interno.match(motivo).hasMatch() ? QString() : motivo;

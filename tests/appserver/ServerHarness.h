@@ -175,12 +175,16 @@ protected:
         if (m_database->url().isEmpty())
             GTEST_SKIP() << m_database->skipReason().toStdString();
         QString output;
-        ASSERT_EQ(loadDemo(m_database->url(), fixtureDataDir(), &output), 0) << output.toStdString();
+        ASSERT_EQ(loadDemo(m_database->url(), dataDir(), &output), 0) << output.toStdString();
     }
 
-    void startServer(const QStringList &extraArgs = {})
+    // The test's data; the demo's own (with its operators' passwords) for tests that sign in.
+    virtual QString dataDir() const { return fixtureDataDir(); }
+
+    void startServer(const QStringList &extraArgs = {},
+                     ServerProcess::Access access = ServerProcess::Access::Open)
     {
-        m_server = std::make_unique<ServerProcess>(m_database->url(), extraArgs);
+        m_server = std::make_unique<ServerProcess>(m_database->url(), extraArgs, access);
         QString error;
         ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
     }

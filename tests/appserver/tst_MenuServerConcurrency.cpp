@@ -54,7 +54,7 @@ Seen inspect(const QJsonArray &rows)
     Seen seen;
     for (const QJsonValue &value : rows) {
         const QJsonArray row = value.toArray();
-        if (row.at(0).toString().startsWith(QLatin1String("XXX")))
+        if (row.at(0).toString().startsWith(QLatin1String("XXX")) || row.at(0).toString() == "VERSAO")
             continue;
         ++seen.items;
         seen.tags.insert(row.at(1).toString().mid(1).section(u' ', 0, 0)); // after the own-caption marker

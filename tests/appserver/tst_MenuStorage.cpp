@@ -234,8 +234,8 @@ TEST_P(MenuStorageTest, ItemsAndMarksComeInCodeOrder)
     QStringList codes;
     for (const QJsonValue &row : rowsOf(service().getMenu("O", Operator1, "FIN")))
         codes.append(row.toArray().at(0).toString());
-    EXPECT_EQ(codes,
-              QStringList({"A1", "XXX_FIN10200", "XXX_FIN10300", "XXX_FIN20100", "XXX_FIN20200", "ZZ"}));
+    EXPECT_EQ(codes, QStringList({"A1", "VERSAO", "XXX_FIN10200", "XXX_FIN10300", "XXX_FIN20100",
+                                  "XXX_FIN20200", "ZZ"}));
 }
 
 TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
@@ -252,8 +252,16 @@ TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
     ASSERT_EQ(store(Operator1, rows(Operator1)).json(), "true");
     const QByteArray bytes = QJsonDocument(configPacket("O", rows(Operator2))).toJson();
     ASSERT_EQ(service().setMenuPacket("O", Operator2, "FIN", bytes).json(), "true");
-    EXPECT_EQ(rowsOf(service().getMenu("O", Operator2, "FIN")),
-              rowsOf(service().getMenu("O", Operator1, "FIN")));
+    // The same rows, each configuration at its own revision.
+    const auto items = [this](const QString &op) {
+        QJsonArray rows = rowsOf(service().getMenu("O", op, "FIN"));
+        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+            if (rows.at(i).toArray().at(0).toString() == QLatin1String("VERSAO"))
+                rows.removeAt(i);
+        }
+        return rows;
+    };
+    EXPECT_EQ(items(Operator2), items(Operator1));
 
     // A packet cut short is refused whole: nothing of it is stored.
     const RemoteResult broken = service().setMenuPacket("O", Operator3, "FIN", bytes.left(bytes.size() - 40));

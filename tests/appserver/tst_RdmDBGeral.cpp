@@ -115,11 +115,12 @@ TEST_F(RdmDBGeralTest, ALargeStoreReadFromTheBytesStoresWhatTheParsedOneDoes)
     const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Indented);
     ASSERT_GE(body.size(), JsonRpcProtocol::RawBodyBytes);
     EXPECT_EQ(QJsonDocument::fromJson(m_protocol.handle(body)).object().value("result"), QJsonValue(true));
-    // The configuration's items, without the marks of the default screens it lacks.
+    // The configuration's items, without the marks of the default screens it lacks and the version.
     const auto itens = [&] {
         QStringList linhas;
         for (const QJsonValue &linha : menuRows(op))
-            if (!linha.toArray().at(0).toString().startsWith(QStringLiteral("XXX")))
+            if (!linha.toArray().at(0).toString().startsWith(QStringLiteral("XXX")) &&
+                linha.toArray().at(0).toString() != QStringLiteral("VERSAO"))
                 linhas << linha.toArray().at(1).toString();
         return linhas;
     };

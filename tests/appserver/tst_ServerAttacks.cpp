@@ -13,6 +13,10 @@
 
 namespace {
 
+// Rows of operator 1's stored FIN menu: five items, a toolbar separator, the version row and two
+// marks.
+constexpr int StoredMenuRows = 9;
+
 const QByteArray Token = "segredo";
 
 QByteArray callBody(const QString &method, const QJsonArray &params, const QJsonValue &id = 1)
@@ -161,7 +165,7 @@ TEST_P(ServerAttackTest, ChunkedBodyOverTheLimitIsRefusedWithOrWithoutToken)
         EXPECT_EQ(anonymous.readAnswer().status, 413);
     }
     EXPECT_LT(m_server->residentKb() - before, 32 * 1024);
-    EXPECT_EQ(storedMenu().size(), 8);
+    EXPECT_EQ(storedMenu().size(), StoredMenuRows);
 }
 
 TEST_P(ServerAttackTest, CredentialsThatCannotBeValidAreRefusedBeforeTheBody)
@@ -210,7 +214,7 @@ TEST_P(ServerAttackTest, HalfClosedClientIsStillAnswered)
     reader.shutdownWrite();
     const RawAnswer read = reader.readAnswer();
     ASSERT_EQ(read.status, 200);
-    EXPECT_EQ(read.json().value("result").toObject().value("rows").toArray().size(), 8);
+    EXPECT_EQ(read.json().value("result").toObject().value("rows").toArray().size(), StoredMenuRows);
     EXPECT_TRUE(reader.closedWithin(5000));
 
     RawConnection writer(m_server->port());
@@ -326,7 +330,7 @@ TEST_P(ServerAttackTest, UnsoundArgumentsAreRefusedBeforeAnyWork)
     QByteArray mixed = setMenuBody({operatorRow("01", "Bom"), operatorRow("02", "x@y")});
     mixed.replace("x@y", "x\\ud800y");
     EXPECT_EQ(roundTrip(rawPost(mixed)).json().value("error").toObject().value("code").toInt(), -32602);
-    EXPECT_EQ(storedMenu().size(), 8);
+    EXPECT_EQ(storedMenu().size(), StoredMenuRows);
     EXPECT_EQ(storedMenu().at(0).toArray().at(1).toString(), QStringLiteral("\u00A4&Cadastros"));
 }
 
@@ -339,7 +343,7 @@ TEST_P(ServerAttackTest, HealthAndMetrics)
 
     RpcClient client(m_server->port());
     ASSERT_EQ(client.call(QStringLiteral("GetMenu"), {"9999", "O", "000000000001", "FIN", "S"}).rows().size(),
-              8);
+              StoredMenuRows);
     client.call(QStringLiteral("GetMenu"), {"9999", "O", QString(20, u'1'), "FIN", "S"});
     roundTrip("GET /rpc/Bib.rdmDBGeral HTTP/1.1\r\nHost: x\r\n\r\n");
 
@@ -436,7 +440,7 @@ TEST_P(ServerAttackTest, TwoServersStayWithinTheirDatabaseConnections)
             for (int i = 0; i < 10; ++i) {
                 if (client.call(QStringLiteral("GetMenu"), {"9999", "O", "000000000001", "FIN", "S"})
                         .rows()
-                        .size() != 8)
+                        .size() != StoredMenuRows)
                     ++failures;
             }
         });

@@ -65,6 +65,7 @@ QJsonArray operatorOneMenu(bool english)
         QJsonArray{"02.01", english ? "&Receivables" : "Contas a &Receber", "FIN20100", -1, 0, 0, 1, Null,
                    Null},
         QJsonArray{"SEP2", Null, Null, Null, Null, Null, Null, Null, 2},
+        QJsonArray{"VERSAO", "0", Null, Null, Null, Null, 0, Null, Null}, // kept before any history
         QJsonArray{"XXX_FIN10300", Null, "FIN10300", Null, Null, Null, Null, Null, Null},
         QJsonArray{"XXX_FIN20200", Null, "FIN20200", Null, Null, Null, Null, Null, Null},
     };
@@ -221,6 +222,7 @@ TEST_P(RunningServerTest, SetMenuStoresAndReplacesAConfiguration)
         QJsonArray{"01.01", "Contas a &Pagar", "FIN20200", 0, ctrlAltX, 9, 1, image, 3},
         QJsonArray{"01.02", own("Receber"), "FIN20100", -1, 0, 0, 1, Null, Null},
         QJsonArray{"SEP1", Null, Null, Null, Null, Null, Null, Null, 2},
+        QJsonArray{"VERSAO", "1", Null, Null, Null, Null, 0, Null, Null},
         QJsonArray{"XXX_FIN10100", Null, "FIN10100", Null, Null, Null, Null, Null, Null},
         QJsonArray{"XXX_FIN10200", Null, "FIN10200", Null, Null, Null, Null, Null, Null},
         QJsonArray{"XXX_FIN10300", Null, "FIN10300", Null, Null, Null, Null, Null, Null},
@@ -231,7 +233,7 @@ TEST_P(RunningServerTest, SetMenuStoresAndReplacesAConfiguration)
     const QJsonArray shorter = rowsOf({operatorRow(op, "01", "Único", Null, 15)});
     ASSERT_EQ(setMenu("O", op, "FIN", configPacket("O", shorter)).result(), QJsonValue(true));
     const QJsonArray after = getMenu("O", op, "FIN").rows();
-    ASSERT_EQ(after.size(), 1 + 5);
+    ASSERT_EQ(after.size(), 1 + 1 + 5); // the item, the version row and the marks
     EXPECT_EQ(after.at(0).toArray().at(1).toString(), own(QStringLiteral("Único")));
     ASSERT_EQ(setMenu("O", op, "FIN", configPacket("O", rowsOf({}))).result(), QJsonValue(true));
     EXPECT_TRUE(getMenu("O", op, "FIN").rows().isEmpty());

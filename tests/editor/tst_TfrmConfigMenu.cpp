@@ -1,5 +1,6 @@
 #include "HostServices.h"
 #include "MenuTestUtil.h"
+#include "TClientDataSet.h"
 #include "TEdicaoMenu.h"
 #include "THostServices.h"
 #include "TMenuTreeModel.h"
@@ -477,16 +478,18 @@ TEST(EditorMensagens, MessageTableHoldsItsRowsInOrder)
     QStringList chaves;
     for (const QString &linha : form.msgPadrao->lines())
         chaves << linha.section(u'|', 0, 0);
-    const QStringList esperadas = {"Operador",       "Grupo",         "ConfCargaMenu",
-                                   "ErroMenuNFound", "ErroMenu",      "ConfirmChild",
-                                   "CancDados",      "DescNInf",      "Normal",
-                                   "ConfirmExcl",    "ConfirmClose",  "GravandoDados",
-                                   "ConfLimpaMenu",  "ConfirmChange", "OpcHabil",
-                                   "OpcDesabil",     "EscOpcoes",     "KVR001",
-                                   "KVR002",         "KVR003",        "KVR004",
-                                   "KVR005",         "KVR006",        "KVR007",
-                                   "KVR008",         "KVR009",        "MENU_GRUPO_N_EXISTE",
-                                   "IMP_MENU_PLS",   "IMP_PLS_OK"};
+    const QStringList esperadas = {"Operador",         "Grupo",          "ConfCargaMenu",
+                                   "ErroMenuNFound",   "ErroMenu",       "ConfirmChild",
+                                   "CancDados",        "DescNInf",       "Normal",
+                                   "ConfirmExcl",      "ConfirmClose",   "GravandoDados",
+                                   "ConfLimpaMenu",    "ConfirmChange",  "OpcHabil",
+                                   "OpcDesabil",       "EscOpcoes",      "KVR001",
+                                   "KVR002",           "KVR003",         "KVR004",
+                                   "KVR005",           "KVR006",         "KVR007",
+                                   "KVR008",           "KVR009",         "MENU_GRUPO_N_EXISTE",
+                                   "IMP_MENU_PLS",     "IMP_PLS_OK",     "ConflitoVersao",
+                                   "VersaoRecarregar", "VersaoSobrepor", "VersaoComparar",
+                                   "SemHistorico"};
     EXPECT_EQ(chaves, esperadas);
     EXPECT_EQ(form.msgPadrao->Msg(QStringLiteral("ErroMenu")),
               QStringLiteral("Não foi possível carregar configuração do menu.\r\n"));
@@ -1333,6 +1336,162 @@ TEST_F(EditorTest, ImportAcrossKindsReplacesTheTreeAndTheDefaultMarksFollow)
     EXPECT_EQ(menutest::captions(grupo->Modelo().tvwConfigMenu()), proprio);
     EXPECT_TRUE(grupo->Modificado());
     EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+}
+
+// Two administrators on one configuration: the second store is refused, and each choice of the
+// question that follows keeps what it must.
+TEST_F(EditorTest, TheSecondOfTwoEditorsIsRefusedAndEachChoiceKeepsWhatItMust)
+{
+    iniciaServidor();
+    enum class TEscolha
+    {
+        Recarregar,
+        Sobrepor,
+        Comparar,
+        Cancelar
+    };
+    const auto revisoes = [this] {
+        return m_servidor
+            ->consulta(
+                QStringLiteral("SELECT COUNT(*) FROM REVISAOMENU WHERE CDDONO = '01' AND CDSISTEMA = 'GER'"))
+            .value(0)
+            .value(0)
+            .toInt();
+    };
+    const auto desabilitado = [](TfrmConfigMenu &form, int item) {
+        return form.Modelo().tvwConfigMenu().TopLevel(item)->Data()->TipoMenu < 0;
+    };
+    const auto alterna = [&desabilitado](TfrmConfigMenu &form, int item) {
+        TMenuNode *node = form.Modelo().tvwConfigMenu().TopLevel(item);
+        if (desabilitado(form, item))
+            form.Modelo().HabilitaNo(node);
+        else
+            form.Modelo().DesabilitaNo(node);
+        form.tobMenusModified();
+    };
+    for (TEscolha escolha :
+         {TEscolha::Recarregar, TEscolha::Sobrepor, TEscolha::Comparar, TEscolha::Cancelar}) {
+        SCOPED_TRACE(int(escolha));
+        auto primeiro = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+        auto segundo = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+        ASSERT_TRUE(carrega(*primeiro, QStringLiteral("GER")));
+        ASSERT_TRUE(carrega(*segundo, QStringLiteral("GER")));
+        const bool antes = desabilitado(*segundo, 1);
+        qint64 comparada = 0;
+        if (escolha == TEscolha::Comparar)
+            segundo->SetComparaVersoes([&comparada](qint64 gravada) { comparada = gravada; });
+
+        alterna(*primeiro, 1);
+        primeiro->tbtSalvarClick();
+        ASSERT_FALSE(primeiro->Modificado());
+        const int guardadas = revisoes();
+
+        alterna(*segundo, 2);
+        m_servicos.scripted.clearRecords();
+        m_servicos.scripted.chooseButton(escolha == TEscolha::Cancelar ? 2 : int(escolha),
+                                         QStringLiteral("Outro administrador"));
+        segundo->tbtSalvarClick();
+        ASSERT_EQ(m_servicos.scripted.pendingAnswers(), 0);
+        EXPECT_TRUE(m_servicos.scripted.shownTexts().join(u'|').contains(QStringLiteral("foi gravada por")));
+
+        switch (escolha) {
+        case TEscolha::Recarregar:
+            // The stored configuration, clean; the editor's own work one undo away.
+            EXPECT_EQ(desabilitado(*segundo, 1), !antes);
+            EXPECT_FALSE(segundo->Modificado());
+            EXPECT_EQ(segundo->VersaoConfig(), primeiro->VersaoConfig());
+            EXPECT_EQ(revisoes(), guardadas);
+            segundo->tbtDesfazerClick();
+            EXPECT_EQ(desabilitado(*segundo, 1), antes);
+            EXPECT_TRUE(segundo->Modificado());
+            break;
+        case TEscolha::Sobrepor:
+            EXPECT_FALSE(segundo->Modificado());
+            EXPECT_EQ(revisoes(), guardadas + 1);
+            EXPECT_EQ(segundo->VersaoConfig().toInt(), primeiro->VersaoConfig().toInt() + 1);
+            break;
+        case TEscolha::Comparar:
+            EXPECT_EQ(comparada, primeiro->VersaoConfig().toLongLong());
+            [[fallthrough]];
+        case TEscolha::Cancelar:
+            EXPECT_TRUE(segundo->Modificado());
+            EXPECT_TRUE(segundo->tbtSalvar->isEnabled());
+            EXPECT_EQ(revisoes(), guardadas);
+            break;
+        }
+        // The first one's store stands or was knowingly replaced; nothing else reached the server.
+        EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+    }
+}
+
+// Choosing an earlier revision in the history loads it as one step to review and store.
+TEST_F(EditorTest, AnEarlierRevisionComesBackAsOneUndoableStepAndStoresAsANewOne)
+{
+    iniciaServidor();
+    auto form = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+    TMenuTree &tree = form->Modelo().tvwConfigMenu();
+    const int original = tree.TopLevel(1)->Data()->TipoMenu;
+    if (original < 0)
+        form->Modelo().HabilitaNo(tree.TopLevel(1));
+    else
+        form->Modelo().DesabilitaNo(tree.TopLevel(1));
+    form->tobMenusModified();
+    form->tbtSalvarClick();
+    ASSERT_FALSE(form->Modificado());
+
+    int listadas = 0;
+    form->SetEscolheRevisao([&listadas](TClientDataSet &revisoes) {
+        listadas = revisoes.recordCount();
+        return qint64(1); // what the configuration was before this editor stored it
+    });
+    ASSERT_TRUE(form->tbtHistorico->isEnabled());
+    form->tbtHistorico->trigger();
+    EXPECT_EQ(listadas, 2);
+    EXPECT_EQ(tree.TopLevel(1)->Data()->TipoMenu, original);
+    EXPECT_TRUE(form->Modificado());
+
+    form->tbtDesfazerClick();
+    EXPECT_NE(tree.TopLevel(1)->Data()->TipoMenu, original);
+    EXPECT_FALSE(form->Modificado());
+    form->tbtRefazerClick();
+    EXPECT_EQ(tree.TopLevel(1)->Data()->TipoMenu, original);
+
+    m_servicos.scripted.clearRecords();
+    form->tbtSalvarClick();
+    EXPECT_TRUE(m_servicos.scripted.shown().isEmpty())
+        << m_servicos.scripted.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(form->VersaoConfig(), QStringLiteral("3"));
+    EXPECT_EQ(m_servidor
+                  ->consulta(QStringLiteral(
+                      "SELECT COUNT(*) FROM REVISAOMENU WHERE CDDONO = '01' AND CDSISTEMA = 'GER'"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+              3);
+    EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+}
+
+// The status bar says who else has the configuration open, and stops saying it once he closed it.
+TEST_F(EditorTest, TheStatusBarShowsAnotherEditorOfTheSameConfiguration)
+{
+    iniciaServidor();
+    auto primeiro = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+    ASSERT_TRUE(carrega(*primeiro, QStringLiteral("GER")));
+    primeiro->RenovaEdicao();
+    EXPECT_TRUE(primeiro->OutrasEdicoes().isEmpty());
+    {
+        auto segundo = abre(u'G', QStringLiteral("01"), QStringLiteral("Administradores"));
+        ASSERT_TRUE(carrega(*segundo, QStringLiteral("GER")));
+        segundo->RenovaEdicao();
+        // Without sign-in the server knows the other editor by his address only.
+        EXPECT_TRUE(segundo->OutrasEdicoes().contains(QStringLiteral("127.0.0.1")));
+        primeiro->RenovaEdicao();
+        EXPECT_TRUE(primeiro->OutrasEdicoes().contains(QStringLiteral("127.0.0.1")));
+        segundo->FormDestroy();
+    }
+    primeiro->RenovaEdicao();
+    EXPECT_TRUE(primeiro->OutrasEdicoes().isEmpty());
 }
 
 } // namespace

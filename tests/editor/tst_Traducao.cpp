@@ -5,10 +5,13 @@
 #include "../host/TTextosVisiveis.h"
 #include "TBarraPesquisa.h"
 #include "TBtnPesquisa.h"
+#include "TClientDataSet.h"
 #include "THostServices.h"
 #include "TScriptedHostServices.h"
 #include "TServidorTeste.h"
+#include "TTabelaRevisoes.h"
 #include "TfrmConfigMenu.h"
+#include "TfrmHistoricoMenu.h"
 #include "TfrmImportConfigMenu.h"
 
 #include <QApplication>
@@ -87,6 +90,26 @@ protected:
         vistos.append({QStringLiteral("tbtDesfazer.passo"), form->tbtDesfazer->toolTip().section(u':', 1)});
         form->tbtDesfazerClick();
         form->tbtDesfazerClick();
+
+        // The history of the configuration, with one revision listed.
+        TClientDataSet revisoes;
+        QList<TFieldDef> campos;
+        for (const char *nome : {"CDAUTOR", "NMAUTOR", "DTREVISAO", "DSENDERECO"})
+            campos.append({QString::fromLatin1(nome), TFieldType::String, 64, false});
+        for (const char *nome : {"NRREVISAO", "NRINCLUIDOS", "NREXCLUIDOS", "NRMOVIDOS", "NRALTERADOS",
+                                 "NRHABILITADOS", "NRDESABILITADOS", "NRBARRA"})
+            campos.append({QString::fromLatin1(nome), TFieldType::Integer, 0, false});
+        revisoes.createDataSet(campos);
+        revisoes.appendRecord({QVariant(), QVariant(), QStringLiteral("2026-01-02T03:04:05.000Z"), QVariant(),
+                               1, 1, 1, 1, 1, 1, 1, 1});
+        TfrmHistoricoMenu historico(revisoes, form.get());
+        vistos += textos.coleta(&historico);
+        for (int c = 0; c < historico.tvwRevisoes->columnCount(); ++c)
+            vistos.append({QStringLiteral("tvwRevisoes.header"),
+                           historico.tvwRevisoes->horizontalHeaderItem(c)->text()});
+        // The author and the summary are the table's own words.
+        for (int c : {2, 4})
+            vistos.append({QStringLiteral("tvwRevisoes.cell"), historico.tvwRevisoes->item(0, c)->text()});
 
         TfrmImportConfigMenu dialogo(form.get());
         dialogo.SetConexao(form->Conexao());

@@ -229,10 +229,12 @@ TEST_F(ImportDialogTest, ConfirmFetchesTheConfigurationOfTheAdjustedCode)
         ASSERT_TRUE(dialogo->Dados().isDataPacket());
         TClientDataSet configuracao;
         configuracao.setData(dialogo->Dados().packet());
+        // The stored rows: neither the marks nor the version row.
         int itens = 0;
-        for (configuracao.first(); !configuracao.eof(); configuracao.next())
-            itens +=
-                configuracao.fieldByName(QStringLiteral("CDMENUITEM")).asString().startsWith(u"XXX_") ? 0 : 1;
+        for (configuracao.first(); !configuracao.eof(); configuracao.next()) {
+            const QString codigo = configuracao.fieldByName(QStringLiteral("CDMENUITEM")).asString();
+            itens += codigo.startsWith(u"XXX_") || codigo == QLatin1String("VERSAO") ? 0 : 1;
+        }
         EXPECT_GT(itens, 0);
         EXPECT_EQ(itens, quantos(caso.guardadas));
 

@@ -28,10 +28,6 @@
         <translation>Legend:</translation>
     </message>
     <message>
-        <source>Selecionar Imagem</source>
-        <translation>Select Image</translation>
-    </message>
-    <message>
         <source>Pesquisar (Ctrl+F)</source>
         <translation>Search (Ctrl+F)</translation>
     </message>
@@ -818,6 +814,170 @@
     <message>
         <source>A nova senha é longa demais (no máximo %1 caracteres).</source>
         <translation>The new password is too long (at most %1 characters).</translation>
+    </message>
+    <message>
+        <source>Histórico da Configuração</source>
+        <translation>Configuration History</translation>
+    </message>
+    <message>
+        <source>Histórico da Configuração de Menu</source>
+        <translation>Menu Configuration History</translation>
+    </message>
+    <message>
+        <source>Carregar a Revisão</source>
+        <translation>Load the Revision</translation>
+    </message>
+    <message>
+        <source>Recarregar a configuração gravada</source>
+        <translation>Reload the stored configuration</translation>
+    </message>
+    <message>
+        <source>Carregar a revisão %1</source>
+        <translation>Load revision %1</translation>
+    </message>
+    <message>
+        <source>ao carregar a configuração gravada</source>
+        <translation>while loading the stored configuration</translation>
+    </message>
+    <message>
+        <source>ao buscar o histórico da configuração</source>
+        <translation>while fetching the configuration history</translation>
+    </message>
+    <message>
+        <source>ao carregar uma revisão da configuração</source>
+        <translation>while loading a revision of the configuration</translation>
+    </message>
+    <message>
+        <source>Outro administrador gravou esta configuração depois que ela foi carregada aqui:\r\n%s\r\n\r\nO que deseja fazer?</source>
+        <translation>Another administrator stored this configuration after it was loaded here:\r\n%s\r\n\r\nWhat do you want to do?</translation>
+    </message>
+    <message>
+        <source>&amp;Recarregar a gravada</source>
+        <translation>&amp;Reload the stored one</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar a minha por cima</source>
+        <translation>&amp;Store mine over it</translation>
+    </message>
+    <message>
+        <source>&amp;Comparar</source>
+        <translation>&amp;Compare</translation>
+    </message>
+    <message>
+        <source>Não há revisões guardadas desta configuração.</source>
+        <translation>No revisions of this configuration are kept.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Revisão</source>
+        <translation>Revision</translation>
+    </message>
+    <message>
+        <source>Gravada em</source>
+        <translation>Stored at</translation>
+    </message>
+    <message>
+        <source>Gravada por</source>
+        <translation>Stored by</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Alterações</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>%1 incluído(s)</source>
+        <translation>%1 added</translation>
+    </message>
+    <message>
+        <source>%1 excluído(s)</source>
+        <translation>%1 removed</translation>
+    </message>
+    <message>
+        <source>%1 movido(s)</source>
+        <translation>%1 moved</translation>
+    </message>
+    <message>
+        <source>%1 alterado(s)</source>
+        <translation>%1 changed</translation>
+    </message>
+    <message>
+        <source>%1 habilitado(s)</source>
+        <translation>%1 enabled</translation>
+    </message>
+    <message>
+        <source>%1 desabilitado(s)</source>
+        <translation>%1 disabled</translation>
+    </message>
+    <message>
+        <source>%1 na barra de ferramentas</source>
+        <translation>%1 on the toolbar</translation>
+    </message>
+    <message>
+        <source>sem alterações</source>
+        <translation>no changes</translation>
+    </message>
+    <message>
+        <source>(sem operador identificado)</source>
+        <translation>(no signed-in operator)</translation>
+    </message>
+    <message>
+        <source>&amp;Auditoria</source>
+        <translation>&amp;Audit</translation>
+    </message>
+    <message>
+        <source>Operador:</source>
+        <translation>Operator:</translation>
+    </message>
+    <message>
+        <source>Grupo:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Sistema:</source>
+        <translation>System:</translation>
+    </message>
+    <message>
+        <source>Gravada por:</source>
+        <translation>Stored by:</translation>
+    </message>
+    <message>
+        <source>Período de</source>
+        <translation>Period from</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Exportar CSV...</source>
+        <translation>&amp;Export CSV...</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>ao buscar a auditoria das configurações</source>
+        <translation>while fetching the audit of the configurations</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Aberta também por: %1</source>
+        <translation>Also open by: %1</translation>
     </message>
 </context>
 </TS>

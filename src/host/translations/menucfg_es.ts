@@ -28,10 +28,6 @@
         <translation>Leyenda:</translation>
     </message>
     <message>
-        <source>Selecionar Imagem</source>
-        <translation>Seleccionar Imagen</translation>
-    </message>
-    <message>
         <source>Pesquisar (Ctrl+F)</source>
         <translation>Buscar (Ctrl+F)</translation>
     </message>
@@ -818,6 +814,170 @@
     <message>
         <source>A nova senha é longa demais (no máximo %1 caracteres).</source>
         <translation>La nueva contraseña es demasiado larga (como máximo %1 caracteres).</translation>
+    </message>
+    <message>
+        <source>Histórico da Configuração</source>
+        <translation>Historial de la Configuración</translation>
+    </message>
+    <message>
+        <source>Histórico da Configuração de Menu</source>
+        <translation>Historial de la Configuración de Menú</translation>
+    </message>
+    <message>
+        <source>Carregar a Revisão</source>
+        <translation>Cargar la Revisión</translation>
+    </message>
+    <message>
+        <source>Recarregar a configuração gravada</source>
+        <translation>Recargar la configuración guardada</translation>
+    </message>
+    <message>
+        <source>Carregar a revisão %1</source>
+        <translation>Cargar la revisión %1</translation>
+    </message>
+    <message>
+        <source>ao carregar a configuração gravada</source>
+        <translation>al cargar la configuración guardada</translation>
+    </message>
+    <message>
+        <source>ao buscar o histórico da configuração</source>
+        <translation>al buscar el historial de la configuración</translation>
+    </message>
+    <message>
+        <source>ao carregar uma revisão da configuração</source>
+        <translation>al cargar una revisión de la configuración</translation>
+    </message>
+    <message>
+        <source>Outro administrador gravou esta configuração depois que ela foi carregada aqui:\r\n%s\r\n\r\nO que deseja fazer?</source>
+        <translation>Otro administrador guardó esta configuración después de que se cargara aquí:\r\n%s\r\n\r\n¿Qué desea hacer?</translation>
+    </message>
+    <message>
+        <source>&amp;Recarregar a gravada</source>
+        <translation>&amp;Recargar la guardada</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar a minha por cima</source>
+        <translation>&amp;Guardar la mía encima</translation>
+    </message>
+    <message>
+        <source>&amp;Comparar</source>
+        <translation>&amp;Comparar</translation>
+    </message>
+    <message>
+        <source>Não há revisões guardadas desta configuração.</source>
+        <translation>No hay revisiones guardadas de esta configuración.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Revisão</source>
+        <translation>Revisión</translation>
+    </message>
+    <message>
+        <source>Gravada em</source>
+        <translation>Guardada el</translation>
+    </message>
+    <message>
+        <source>Gravada por</source>
+        <translation>Guardada por</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Alterações</source>
+        <translation>Cambios</translation>
+    </message>
+    <message>
+        <source>%1 incluído(s)</source>
+        <translation>%1 incluido(s)</translation>
+    </message>
+    <message>
+        <source>%1 excluído(s)</source>
+        <translation>%1 eliminado(s)</translation>
+    </message>
+    <message>
+        <source>%1 movido(s)</source>
+        <translation>%1 movido(s)</translation>
+    </message>
+    <message>
+        <source>%1 alterado(s)</source>
+        <translation>%1 modificado(s)</translation>
+    </message>
+    <message>
+        <source>%1 habilitado(s)</source>
+        <translation>%1 habilitado(s)</translation>
+    </message>
+    <message>
+        <source>%1 desabilitado(s)</source>
+        <translation>%1 deshabilitado(s)</translation>
+    </message>
+    <message>
+        <source>%1 na barra de ferramentas</source>
+        <translation>%1 en la barra de herramientas</translation>
+    </message>
+    <message>
+        <source>sem alterações</source>
+        <translation>sin cambios</translation>
+    </message>
+    <message>
+        <source>(sem operador identificado)</source>
+        <translation>(sin operador identificado)</translation>
+    </message>
+    <message>
+        <source>&amp;Auditoria</source>
+        <translation>&amp;Auditoría</translation>
+    </message>
+    <message>
+        <source>Operador:</source>
+        <translation>Operador:</translation>
+    </message>
+    <message>
+        <source>Grupo:</source>
+        <translation>Grupo:</translation>
+    </message>
+    <message>
+        <source>Sistema:</source>
+        <translation>Sistema:</translation>
+    </message>
+    <message>
+        <source>Gravada por:</source>
+        <translation>Guardada por:</translation>
+    </message>
+    <message>
+        <source>Período de</source>
+        <translation>Período del</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>al</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Exportar CSV...</source>
+        <translation>&amp;Exportar CSV...</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Exportar CSV...</translation>
+    </message>
+    <message>
+        <source>ao buscar a auditoria das configurações</source>
+        <translation>al buscar la auditoría de las configuraciones</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>No se pudo guardar el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>Aberta também por: %1</source>
+        <translation>Abierta también por: %1</translation>
     </message>
 </context>
 </TS>
