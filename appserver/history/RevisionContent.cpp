@@ -12,7 +12,6 @@ namespace {
 
 // Not compressed: the store waits for it, and a zlib pass costs a store of 2,000 items about a
 // tenth of its time. Images are kept once and numbers in a byte or two instead.
-constexpr int CompressionLevel = 0;
 constexpr char Magic[4] = {'M', 'R', 'V', '3'};
 constexpr size_t HeaderBytes = sizeof Magic + sizeof(quint32); // magic, number of rows
 
@@ -202,20 +201,16 @@ void RevisionContent::addConfigurationRow(const TRow &source)
 
 QByteArray RevisionContent::encode() const
 {
-    std::string plain = m_plain;
+    QByteArray plain(m_plain.data(), qsizetype(m_plain.size()));
     const quint32 count = qToLittleEndian(quint32(m_rows.size()));
     std::memcpy(plain.data() + sizeof Magic, &count, sizeof count);
-    return qCompress(reinterpret_cast<const uchar *>(plain.data()), qsizetype(plain.size()),
-                     CompressionLevel);
+    return plain;
 }
 
 RevisionContent RevisionContent::decode(const QByteArray &stored)
 {
     RevisionContent content;
-    // Kept as written, or compressed.
-    const QByteArray unpacked =
-        stored.startsWith(QByteArrayView(Magic, sizeof Magic)) ? stored : qUncompress(stored);
-    content.m_plain.assign(unpacked.constData(), size_t(unpacked.size()));
+    content.m_plain.assign(stored.constData(), size_t(stored.size()));
     const std::string &plain = content.m_plain;
     if (plain.size() < HeaderBytes || std::memcmp(plain.data(), Magic, sizeof Magic) != 0)
         damaged();

@@ -13,7 +13,7 @@ namespace menucfg::server {
 
 // The rows of one configuration as a revision keeps them, in the columns (and their order) in
 // which a stored configuration is read back: item code, caption, screen code, kind, shortcut,
-// level, toolbar position, group, image. Kept as one compressed value per revision, so that
+// level, toolbar position, group, image. Kept as one value per revision, so that
 // history costs one row per store instead of a second copy of every item. The rows are written
 // straight into that value's bytes as they come, and an image that an earlier row has already
 // is kept once: menus repeat their pictures.

@@ -56,7 +56,7 @@ RevisionRecorder::RevisionRecorder(MenuRepository &repo, const ConfigurationKey 
     }
 }
 
-std::optional<QString> RevisionRecorder::checkVersion(const TRow &row) const
+std::optional<QString> RevisionRecorder::checkVersion(const TRow &row)
 {
     m_sawVersion = true;
     const auto *caption = std::get_if<QString>(&row[CfgCaption]);

@@ -48,7 +48,7 @@ public:
     RevisionRecorder(MenuRepository &repo, const ConfigurationKey &key, RevisionCache *cache = nullptr);
 
     // The refusal of a version row, if the stored revision is newer than the one it names.
-    std::optional<QString> checkVersion(const TRow &row) const;
+    std::optional<QString> checkVersion(const TRow &row);
     bool sawVersion() const { return m_sawVersion; }
     void add(const TRow &row) { m_after->addConfigurationRow(row); }
 
@@ -68,7 +68,7 @@ private:
     RevisionCache *m_cache;
     std::shared_ptr<const RevisionContent> m_before;
     std::shared_ptr<RevisionContent> m_after = std::make_shared<RevisionContent>();
-    mutable bool m_sawVersion = false;
+    bool m_sawVersion = false;
 };
 
 } // namespace menucfg::server
