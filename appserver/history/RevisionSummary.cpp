@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,8 +25,9 @@ Key mix(Key seed, std::string_view bytes)
 
 struct Item
 {
-    Key key;
-    Key parent; // key of the parent; 0 at the top
+    Key key;      // unique in its revision: what its children name as their parent
+    Key identity; // what it is: its screen, or its caption under its parent
+    Key parent;   // key of the parent; 0 at the top
     const Row *row;
 };
 
@@ -77,13 +79,14 @@ std::vector<Item> itemsOf(const RevisionContent &content)
         }
         const Key parent = path.empty() ? 0 : items[path.back()].key;
         const std::string_view bpl = content.bytes((*row)[RevisionContent::Bpl]);
-        Key key =
+        const Key identity =
             bpl.empty() ? mix(parent * 31 + 1, content.bytes((*row)[RevisionContent::Caption])) : mix(2, bpl);
+        Key key = identity;
         const int repeated = seen[key]++;
         if (repeated > 0)
             key = key * 31 + Key(repeated);
         path.push_back(items.size());
-        items.push_back({key, parent, row});
+        items.push_back({key, identity, parent, row});
     }
     return items;
 }
@@ -160,26 +163,58 @@ RevisionSummary RevisionSummary::between(const RevisionContent &before, const Re
     RevisionSummary summary;
     summary.items = int(newItems.size());
 
-    std::unordered_map<Key, size_t> oldByKey;
-    oldByKey.reserve(oldItems.size());
-    for (size_t i = 0; i < oldItems.size(); ++i)
-        oldByKey.emplace(oldItems[i].key, i);
+    // Each new item takes an old one of the same identity, under the same parent when there is
+    // one (a screen placed twice, e.g. in a favourites menu, pairs with its own place), else the
+    // first one left.
+    const auto underParent = [](const Item &item) {
+        return item.identity * 0x9E3779B97F4A7C15ULL ^ item.parent;
+    };
+    std::unordered_map<Key, std::vector<size_t>> oldByPlace, oldByIdentity;
+    for (size_t i = oldItems.size(); i-- > 0;) {
+        oldByPlace[underParent(oldItems[i])].push_back(i);
+        oldByIdentity[oldItems[i].identity].push_back(i);
+    }
+    std::vector<bool> taken(oldItems.size(), false);
+    const auto take = [&taken](std::vector<size_t> &candidates) -> std::optional<size_t> {
+        while (!candidates.empty()) {
+            const size_t i = candidates.back();
+            candidates.pop_back();
+            if (!taken[i]) {
+                taken[i] = true;
+                return i;
+            }
+        }
+        return std::nullopt;
+    };
+    std::vector<std::optional<size_t>> match(newItems.size());
+    for (size_t n = 0; n < newItems.size(); ++n) {
+        const auto found = oldByPlace.find(underParent(newItems[n]));
+        if (found != oldByPlace.end())
+            match[n] = take(found->second);
+    }
+    for (size_t n = 0; n < newItems.size(); ++n) {
+        if (match[n])
+            continue;
+        const auto found = oldByIdentity.find(newItems[n].identity);
+        if (found != oldByIdentity.end())
+            match[n] = take(found->second);
+    }
 
     // Siblings that both revisions have under the same parent, in the new order, by old place.
     std::unordered_map<Key, std::vector<int>> siblings;
     size_t common = 0;
-    for (const Item &item : newItems) {
-        const auto found = oldByKey.find(item.key);
-        if (found == oldByKey.end()) {
+    for (size_t n = 0; n < newItems.size(); ++n) {
+        const Item &item = newItems[n];
+        if (!match[n]) {
             ++summary.added;
             continue;
         }
         ++common;
-        const Item &old = oldItems[found->second];
+        const Item &old = oldItems[*match[n]];
         if (old.parent != item.parent)
             ++summary.moved;
         else
-            siblings[item.parent].push_back(int(found->second));
+            siblings[item.parent].push_back(int(*match[n]));
         const Row &a = *old.row;
         const Row &b = *item.row;
         if (isDisabled(a) && !isDisabled(b))

@@ -328,6 +328,16 @@ TEST(RevisionSummaryTest, CountsEachKindOfChange)
                              want.disabled, want.toolbar))
             << c.what;
     }
+    // A screen placed twice (a favourites menu): dropping the favourites takes their two items
+    // and leaves the screen's own place untouched.
+    const RevisionContent comFavoritos =
+        contentOf({row("00", "Favoritos", "", 15, 0), row("00.01", "Receber", "FIN20100", 0, 1),
+                   row("01", "&Cadastros", "", 0, 0), row("01.01", "Clientes", "FIN10100", 0, 1, 1),
+                   row("01.02", "Fornecedores", "FIN10200", 0, 1), row("02", "&Movimentos", "", 0, 0),
+                   row("02.01", "Receber", "FIN20100", 0, 1), row("SEP1", "", "", 0, 0, 2)});
+    const RevisionSummary semFavoritos = RevisionSummary::between(comFavoritos, base);
+    EXPECT_EQ(std::tuple(semFavoritos.added, semFavoritos.removed, semFavoritos.moved, semFavoritos.changed),
+              std::tuple(0, 2, 0, 0));
     const RevisionSummary enabled = RevisionSummary::between(cases[3].after, base);
     EXPECT_EQ(enabled.enabled, 1);
     EXPECT_EQ(RevisionContent::decode(base.encode()).rows().size(), base.rows().size());
