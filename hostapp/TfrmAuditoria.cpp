@@ -11,7 +11,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,15 +46,24 @@ TfrmAuditoria::TfrmAuditoria(TClienteServidor &cliente, QWidget *parent) : QWidg
     setObjectName(QStringLiteral("frmAuditoria"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *filtros = new QFormLayout;
+    // Two filters a row: the list below keeps the height of the window.
+    auto *filtros = new QGridLayout;
     edtOperador = campo(QStringLiteral("edtOperador"), 12, this);
     edtGrupo = campo(QStringLiteral("edtGrupo"), 2, this);
     edtSistema = campo(QStringLiteral("edtSistema"), 10, this);
     edtAutor = campo(QStringLiteral("edtAutor"), 12, this);
-    filtros->addRow(TradTexto(QStringLiteral("Operador:")), edtOperador);
-    filtros->addRow(TradTexto(QStringLiteral("Grupo:")), edtGrupo);
-    filtros->addRow(TradTexto(QStringLiteral("Sistema:")), edtSistema);
-    filtros->addRow(TradTexto(QStringLiteral("Gravada por:")), edtAutor);
+    const auto filtro = [this, filtros](int linha, int coluna, const QString &rotulo, QLineEdit *edit) {
+        auto *label = new QLabel(rotulo, this);
+        label->setBuddy(edit);
+        filtros->addWidget(label, linha, coluna * 2);
+        filtros->addWidget(edit, linha, coluna * 2 + 1);
+    };
+    filtro(0, 0, TradTexto(QStringLiteral("Operador:")), edtOperador);
+    filtro(0, 1, TradTexto(QStringLiteral("Grupo:")), edtGrupo);
+    filtro(1, 0, TradTexto(QStringLiteral("Sistema:")), edtSistema);
+    filtro(1, 1, TradTexto(QStringLiteral("Gravada por:")), edtAutor);
+    filtros->setColumnStretch(1, 1);
+    filtros->setColumnStretch(3, 1);
 
     auto *periodo = new QHBoxLayout;
     ckbPeriodo = new QCheckBox(TradTexto(QStringLiteral("Período de")), this);
@@ -67,7 +76,7 @@ TfrmAuditoria::TfrmAuditoria(TClienteServidor &cliente, QWidget *parent) : QWidg
     periodo->addWidget(new QLabel(TradTexto(QStringLiteral("até")), this));
     periodo->addWidget(edtAte);
     periodo->addStretch(1);
-    filtros->addRow(periodo);
+    filtros->addLayout(periodo, 2, 0, 1, 4);
     layout->addLayout(filtros);
     connect(ckbPeriodo, &QCheckBox::toggled, edtDesde, &QWidget::setEnabled);
     connect(ckbPeriodo, &QCheckBox::toggled, edtAte, &QWidget::setEnabled);

@@ -364,7 +364,8 @@ TfrmAdministracao *TfrmHostPrincipal::AbreAdministracao()
     m_administracao->setAttribute(Qt::WA_DeleteOnClose);
     if (QMenu *sistema = m_administracao->systemMenu())
         sistema->setObjectName(QStringLiteral("mnuSistemaJanela")); // the toolkit's own entries
-    m_administracao->resize(560, 440);
+    // Room for the audit list's columns, within the work area.
+    m_administracao->resize(QSize(760, 540).boundedTo(mdiArea()->size()));
     m_administracao->show();
     return tela;
 }
