@@ -2,6 +2,7 @@
 // around the clean point, and no undo while the properties panel is open. The menus are loaded
 // straight into the editor's model, without a server.
 
+#include "EditorSemServidor.h"
 #include "MenuTestUtil.h"
 #include "THostServices.h"
 #include "TScriptedHostServices.h"
@@ -19,17 +20,14 @@ using namespace menutest;
 
 namespace {
 
-class DesfazerEditor : public ::testing::Test
+class DesfazerEditor : public EditorSemServidor
 {
 protected:
     void SetUp() override
     {
-        m_escopo = std::make_unique<THostServices::Scope>(m_servicos);
-        m_servicos.setEndereco(QStringLiteral("127.0.0.1"), 1);
-        form = TfrmConfigMenu::Cria(u'G', QStringLiteral("000000000001"), QStringLiteral("Teste"));
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EditorSemServidor::SetUp();
+        if (HasFatalFailure())
+            return;
         criaMenu(
             m_config,
             {{QStringLiteral("01"), QStringLiteral("&Financeiro")},
@@ -38,16 +36,10 @@ protected:
              {QStringLiteral("01.02.01"), QStringLiteral("&Caixa"), QStringLiteral("FIN20100"), 0, 2},
              {QStringLiteral("01.02.02"), QStringLiteral("&Títulos"), QStringLiteral("FIN20200"), 0, 2}});
         form->Modelo().LoadTree(form->Modelo().tvwConfigMenu(), m_config, true, false);
-        form->cbbSistema->addItem(QStringLiteral("FIN - Financeiro"), 0);
-        form->cbbSistema->setCurrentIndex(0);
-        form->cbbSistema->setFocus();
-        form->panFiltroEnter();
-        form->tvwConfigMenu->setFocus();
-        QCoreApplication::processEvents();
+        escolheSistema();
         m_inicio = retrato(form->Modelo(), form->Modelo().tvwConfigMenu());
     }
 
-    TMenuTree &config() { return form->Modelo().tvwConfigMenu(); }
     void tecla(int key, Qt::KeyboardModifiers mods)
     {
         QTest::keyClick(form->tvwConfigMenu, Qt::Key(key), mods);
@@ -60,9 +52,6 @@ protected:
         form->tbtExcluirClick();
     }
 
-    TScriptedHostServices m_servicos;
-    std::unique_ptr<THostServices::Scope> m_escopo;
-    std::unique_ptr<TfrmConfigMenu> form;
     TClientDataSet m_config;
     QStringList m_inicio;
 };

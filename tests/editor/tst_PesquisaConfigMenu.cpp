@@ -2,6 +2,7 @@
 // ancestors opened, the others dimmed or hidden, the keys of the field, Ctrl+F, and the search
 // following the tree through edits and undo. The menus are loaded straight into the model.
 
+#include "EditorSemServidor.h"
 #include "MenuTestUtil.h"
 #include "TBarraPesquisa.h"
 #include "THostServices.h"
@@ -26,17 +27,14 @@ void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-class PesquisaEditor : public ::testing::Test
+class PesquisaEditor : public EditorSemServidor
 {
 protected:
     void SetUp() override
     {
-        m_escopo = std::make_unique<THostServices::Scope>(m_servicos);
-        m_servicos.setEndereco(QStringLiteral("127.0.0.1"), 1);
-        form = TfrmConfigMenu::Cria(u'G', QStringLiteral("000000000001"), QStringLiteral("Teste"));
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EditorSemServidor::SetUp();
+        if (HasFatalFailure())
+            return;
         const std::vector<Linha> menu = {
             {QStringLiteral("01"), QStringLiteral("&Financeiro")},
             {QStringLiteral("01.01"), QStringLiteral("&Bancos"), QStringLiteral("FIN10100"), 0, 1},
@@ -58,18 +56,12 @@ protected:
         criaMenu(m_padrao, padrao);
         form->Modelo().LoadTree(form->Modelo().tvwPadrao(), m_padrao, false, false);
         form->Modelo().LoadTree(form->Modelo().tvwConfigMenu(), m_config, true, false);
-        form->cbbSistema->addItem(QStringLiteral("FIN - Financeiro"), 0);
-        form->cbbSistema->setCurrentIndex(0);
-        form->cbbSistema->setFocus();
-        form->panFiltroEnter();
-        form->tvwConfigMenu->setFocus();
-        QCoreApplication::processEvents();
+        escolheSistema();
         // The first press after leaving the filter area starts nothing: it is spent here.
         QTest::mouseClick(form->tvwConfigMenu->viewport(), Qt::LeftButton, {},
                           QPoint(2, form->tvwConfigMenu->viewport()->height() - 2));
     }
 
-    TMenuTree &config() { return form->Modelo().tvwConfigMenu(); }
     TBarraPesquisa &barra() { return *form->panPesquisaConfig; }
     TMenuNode *no(int absoluto) { return config().Item(absoluto); }
     QString selecionado()
@@ -116,9 +108,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    TScriptedHostServices m_servicos;
-    std::unique_ptr<THostServices::Scope> m_escopo;
-    std::unique_ptr<TfrmConfigMenu> form;
     TClientDataSet m_config;
     TClientDataSet m_padrao;
 };
