@@ -593,7 +593,31 @@ QString TComparacaoMenu::CaminhoDoPai(const TMenuPlano &plano, const std::vector
     QStringList partes;
     for (int p = pais[std::size_t(item)]; p >= 0; p = pais[std::size_t(p)])
         partes.prepend(CaptionVisivel(plano.Itens[std::size_t(p)]));
-    return partes.isEmpty() ? QStringLiteral("(topo)") : partes.join(QStringLiteral(" > "));
+    return partes.join(QStringLiteral(" > "));
+}
+
+QString TComparacaoMenu::PaiAqui(int no) const
+{
+    const int item = m_nos.at(std::size_t(no)).Aqui;
+    return item < 0 ? QString() : CaminhoDoPai(m_aqui, m_paisAqui, item);
+}
+
+QString TComparacaoMenu::PaiLa(int no) const
+{
+    const int item = m_nos.at(std::size_t(no)).La;
+    return item < 0 ? QString() : CaminhoDoPai(m_la, m_paisLa, item);
+}
+
+int TComparacaoMenu::PosicaoAqui(int no) const
+{
+    const int item = m_nos.at(std::size_t(no)).Aqui;
+    return item < 0 ? 0 : PosicaoEntreIrmaos(m_paisAqui, item);
+}
+
+int TComparacaoMenu::PosicaoLa(int no) const
+{
+    const int item = m_nos.at(std::size_t(no)).La;
+    return item < 0 ? 0 : PosicaoEntreIrmaos(m_paisLa, item);
 }
 
 int TComparacaoMenu::PosicaoEntreIrmaos(const std::vector<int> &pais, int item) const
@@ -711,11 +735,12 @@ QString TComparacaoMenu::DescreveMovimento(int no) const
     const TNoComparacao &c = m_nos.at(std::size_t(no));
     if (!c.Movido)
         return {};
+    const auto lugar = [](const QString &pai) { return pai.isEmpty() ? QStringLiteral("(topo)") : pai; };
     return QStringLiteral("de \"%1\", posição %2, para \"%3\", posição %4")
-        .arg(CaminhoDoPai(m_aqui, m_paisAqui, c.Aqui))
-        .arg(PosicaoEntreIrmaos(m_paisAqui, c.Aqui))
-        .arg(CaminhoDoPai(m_la, m_paisLa, c.La))
-        .arg(PosicaoEntreIrmaos(m_paisLa, c.La));
+        .arg(lugar(PaiAqui(no)))
+        .arg(PosicaoAqui(no))
+        .arg(lugar(PaiLa(no)))
+        .arg(PosicaoLa(no));
 }
 
 QString TComparacaoMenu::ComoTexto(const QString &nomeAqui, const QString &nomeLa) const
@@ -787,12 +812,10 @@ QJsonObject TComparacaoMenu::ComoJson(const QString &nomeAqui, const QString &no
             {QStringLiteral("a"), no.Aqui < 0 ? QJsonValue() : JsonItem(m_aqui.Itens[std::size_t(no.Aqui)])},
             {QStringLiteral("b"), no.La < 0 ? QJsonValue() : JsonItem(m_la.Itens[std::size_t(no.La)])}};
         if (no.Movido) {
-            json.insert(QStringLiteral("from"),
-                        QJsonObject{{QStringLiteral("parent"), CaminhoDoPai(m_aqui, m_paisAqui, no.Aqui)},
-                                    {QStringLiteral("position"), PosicaoEntreIrmaos(m_paisAqui, no.Aqui)}});
-            json.insert(QStringLiteral("to"),
-                        QJsonObject{{QStringLiteral("parent"), CaminhoDoPai(m_la, m_paisLa, no.La)},
-                                    {QStringLiteral("position"), PosicaoEntreIrmaos(m_paisLa, no.La)}});
+            json.insert(QStringLiteral("from"), QJsonObject{{QStringLiteral("parent"), PaiAqui(i)},
+                                                            {QStringLiteral("position"), PosicaoAqui(i)}});
+            json.insert(QStringLiteral("to"), QJsonObject{{QStringLiteral("parent"), PaiLa(i)},
+                                                          {QStringLiteral("position"), PosicaoLa(i)}});
         }
         diferencas.append(json);
     }

@@ -97,9 +97,15 @@ public:
     QString ComoTexto(const QString &nomeAqui, const QString &nomeLa) const;
     QJsonObject ComoJson(const QString &nomeAqui, const QString &nomeLa) const;
 
-    // The texts of one node's difference, as the text rendering and the editor show them.
+    // The texts of one node's difference, as the text rendering shows them.
     QString DescreveAlteracoes(int no) const;
     QString DescreveMovimento(int no) const;
+    // Where a node's item stands in each menu: the captions of its parents (empty at the top
+    // level) and its place among its siblings, from 1.
+    QString PaiAqui(int no) const;
+    QString PaiLa(int no) const;
+    int PosicaoAqui(int no) const;
+    int PosicaoLa(int no) const;
 
 private:
     struct TLado;
