@@ -218,12 +218,12 @@ QJsonObject TClienteServidor::Auditoria(const TFiltroAuditoria &filtro)
     return Pacote(QStringLiteral("GetAuditoriaMenu"), resultado);
 }
 
-QList<TCodigoNome> TClienteServidor::Sistemas()
+QList<TCodigoNome> TClienteServidor::Sistemas(const QString &prefixoIdioma)
 {
     QString linhas;
     {
         const TSequenciaChamadas sequencia(m_conexao);
-        linhas = GetSistemasMenu(m_conexao, QString());
+        linhas = GetSistemasMenu(m_conexao, prefixoIdioma);
     }
     QList<TCodigoNome> sistemas;
     for (const QString &linha :

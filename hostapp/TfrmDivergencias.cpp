@@ -2,6 +2,7 @@
 
 #include "ENetError.h"
 #include "HostServices.h"
+#include "Idioma.h"
 #include "MetodosDivergencia.h"
 #include "TCancelaEspera.h"
 #include "TClientDataSet.h"
@@ -90,7 +91,7 @@ void TfrmDivergencias::CarregaSistemas()
     const QString atual = cbbSistema->currentData().toString();
     cbbSistema->clear();
     try {
-        for (const TCodigoNome &sistema : m_cliente.Sistemas())
+        for (const TCodigoNome &sistema : m_cliente.Sistemas(SistemaComIdioma(QString(), RetornaIdioma())))
             cbbSistema->addItem(sistema.codigo + QStringLiteral(" - ") + sistema.nome, sistema.codigo);
     } catch (const ENetError &erro) {
         lblResumo->setText(MensagemFalhaServidor(erro, TradTexto(QStringLiteral("ao buscar os sistemas"))));
@@ -108,7 +109,8 @@ void TfrmDivergencias::Verifica()
         return;
     TClientDataSet linhas;
     try {
-        linhas.setData(m_cliente.Divergencias(sistema));
+        // Captions in the user's language.
+        linhas.setData(m_cliente.Divergencias(SistemaComIdioma(sistema, RetornaIdioma())));
     } catch (const EDatabaseError &erro) {
         lblResumo->setText(erro.message());
         AtualizaBotao();

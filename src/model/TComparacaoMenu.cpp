@@ -230,8 +230,9 @@ void TComparacaoMenu::Casa(TLado &aqui, TLado &la)
         }
         return casou;
     };
-    // Two submenus holding mostly the same matched items are the same submenu: each counts the
-    // matched items below it that the other holds below it too.
+    // Two submenus that share most of the screens of the smaller of them are the same submenu,
+    // when each is the other's best partner: a configuration holds a part of the default menu,
+    // under captions of its own or of another language.
     const auto mesmoConteudo = [&] {
         std::map<std::pair<int, int>, int> comuns;
         std::vector<int> abaixoAqui(aqui.plano.Itens.size(), 0);
@@ -263,7 +264,7 @@ void TComparacaoMenu::Casa(TLado &aqui, TLado &la)
         std::map<int, std::pair<int, int>> melhorLa;   // b -> (count, a)
         for (const auto &[par, n] : comuns) {
             const auto [a, b] = par;
-            if (2 * n <= std::max(abaixoAqui[std::size_t(a)], abaixoLa[std::size_t(b)]))
+            if (2 * n <= std::min(abaixoAqui[std::size_t(a)], abaixoLa[std::size_t(b)]))
                 continue;
             auto &ma = melhorAqui[a];
             if (n > ma.first)

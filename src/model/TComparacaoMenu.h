@@ -60,8 +60,8 @@ struct TNoComparacao
 //     occurrence by occurrence;
 //  3. any other item (a submenu, an item the user created) is matched, in this order, to an
 //     unmatched item: of the same caption under the matched parent; of the same caption
-//     anywhere when that caption is unique on both sides; holding mostly the same screens
-//     (a renamed and perhaps moved submenu); of the same item code;
+//     anywhere when that caption is unique on both sides; sharing most of the screens of the
+//     smaller of the two (a renamed, translated or moved submenu); of the same item code;
 //     captions compare without "&", letter case and accents;
 //  4. a separator is the separator after the same item (or at the start) of the same parent.
 // Everything else is present on one side only. The merged tree follows the menu compared; an
