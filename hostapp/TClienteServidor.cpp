@@ -1,6 +1,7 @@
 #include "TClienteServidor.h"
 
 #include "HostServices.h"
+#include "MetodosDivergencia.h"
 #include "MetodosRemotos.h"
 #include "MontaParamQuery.h"
 #include "TCancelaEspera.h"
@@ -215,4 +216,31 @@ QJsonObject TClienteServidor::Auditoria(const TFiltroAuditoria &filtro)
         resultado = GetAuditoriaMenu(m_conexao, filtro);
     }
     return Pacote(QStringLiteral("GetAuditoriaMenu"), resultado);
+}
+
+QList<TCodigoNome> TClienteServidor::Sistemas(const QString &prefixoIdioma)
+{
+    QString linhas;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        linhas = GetSistemasMenu(m_conexao, prefixoIdioma);
+    }
+    QList<TCodigoNome> sistemas;
+    for (const QString &linha :
+         linhas.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const qsizetype igual = linha.indexOf(u'=');
+        if (igual > 0)
+            sistemas.append({linha.left(igual), linha.mid(igual + 1)});
+    }
+    return sistemas;
+}
+
+QJsonObject TClienteServidor::Divergencias(const QString &sistema)
+{
+    TRemoteValue resultado;
+    {
+        const TSequenciaChamadas sequencia(m_conexao);
+        resultado = GetDivergenciasMenu(m_conexao, sistema);
+    }
+    return Pacote(QStringLiteral("GetDivergenciasMenu"), resultado);
 }

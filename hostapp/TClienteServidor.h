@@ -65,6 +65,13 @@ public:
     // The stores of menu configurations that the filter lets through, newest first.
     QJsonObject Auditoria(const TFiltroAuditoria &filtro);
 
+    // The systems that have a default menu, by code, named in the language of the prefix
+    // ("ESP_", "ING_" or none).
+    QList<TCodigoNome> Sistemas(const QString &prefixoIdioma);
+    // How the configurations of a system drifted from its default menu (GetDivergenciasMenu's
+    // rows); a system without a default menu is an ENetError with the server's text.
+    QJsonObject Divergencias(const QString &sistema);
+
 private:
     QJsonObject Pacote(const QString &metodo, const TRemoteValue &resultado) const;
     QJsonObject Consulta(const QString &sql, const QList<TParametroQuery> &parametros);

@@ -4,7 +4,9 @@
 #include "HostServices.h"
 #include "TCancelaEspera.h"
 #include "TfrmAuditoria.h"
+#include "TfrmDivergencias.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +51,8 @@ TfrmAdministracao::TfrmAdministracao(TClienteServidor &cliente, TAbre abre, QWid
     m_abas->addTab(m_grupos, TradTexto(QStringLiteral("&Grupos de Operadores")));
     m_auditoria = new TfrmAuditoria(cliente, this);
     m_abas->addTab(m_auditoria, TradTexto(QStringLiteral("&Auditoria")));
+    m_divergencias = new TfrmDivergencias(cliente, m_abre, this);
+    m_abas->addTab(m_divergencias, TradTexto(QStringLiteral("&Divergências")));
     layout->addWidget(m_abas, 1);
 
     m_aviso = new QLabel(this);
@@ -72,6 +76,11 @@ TfrmAdministracao::TfrmAdministracao(TClienteServidor &cliente, TAbre abre, QWid
     connect(recarregar, &QPushButton::clicked, this, &TfrmAdministracao::Recarrega);
     connect(m_configurar, &QPushButton::clicked, this, &TfrmAdministracao::ConfiguraSelecionado);
     connect(m_abas, &QTabWidget::currentChanged, this, &TfrmAdministracao::AtualizaBotao);
+    // The systems are asked for when the drift report is first shown.
+    connect(m_abas, &QTabWidget::currentChanged, this, [this] {
+        if (m_abas->currentWidget() == m_divergencias && m_divergencias->cbbSistema->count() == 0)
+            m_divergencias->CarregaSistemas();
+    });
     connect(m_filtro, &QLineEdit::textChanged, this, &TfrmAdministracao::Filtra);
     Recarrega();
 }
@@ -123,7 +132,8 @@ QTreeWidget *TfrmAdministracao::ListaAtual() const
 void TfrmAdministracao::AtualizaBotao()
 {
     const QTreeWidgetItem *item = ListaAtual()->currentItem();
-    m_configurar->setEnabled(m_abas->currentWidget() != m_auditoria && item && !item->isHidden());
+    const bool lista = m_abas->currentWidget() == m_operadores || m_abas->currentWidget() == m_grupos;
+    m_configurar->setEnabled(lista && item && !item->isHidden());
 }
 
 void TfrmAdministracao::Filtra(const QString &texto)

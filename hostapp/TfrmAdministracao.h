@@ -11,10 +11,11 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class TfrmAuditoria;
+class TfrmDivergencias;
 
 // The host's administration screen: the operators and the groups that the server knows, the
-// command that opens the menu configuration for the one chosen, and the audit list of the
-// configurations' stores.
+// command that opens the menu configuration for the one chosen, the audit list of the
+// configurations' stores and the drift of the configurations from their default menus.
 class TfrmAdministracao final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     // Opens the configuration for the selected operator or group.
     void ConfiguraSelecionado();
     bool Seleciona(const QString &tipo, const QString &codigo);
+    TfrmDivergencias *Divergencias() const { return m_divergencias; }
 
 private:
     QTreeWidget *CriaLista(const QString &name);
@@ -46,4 +48,5 @@ private:
     QPushButton *m_configurar = nullptr;
     QLabel *m_aviso = nullptr;
     TfrmAuditoria *m_auditoria = nullptr;
+    TfrmDivergencias *m_divergencias = nullptr;
 };

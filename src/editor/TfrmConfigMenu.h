@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -45,6 +47,9 @@ class TNewToolBar;
 class TPreviewMenu;
 class TPreviewMenuBar;
 class TRemoteValue;
+class TfrmComparaMenu;
+class TMenuPlano;
+struct TOrigemComparacao;
 
 // What the close handler may do with a close request.
 enum class TCloseAction
@@ -169,6 +174,8 @@ public:
     {
         FComparaVersoes = std::move(compara);
     }
+    // "Comparar com…" while it is open; null otherwise.
+    TfrmComparaMenu *Comparacao() const;
     // Who else has the configuration open, as the status bar shows it.
     QString OutrasEdicoes() const;
     // The revision of the configuration as it was read or last stored here ("" for one read
@@ -223,6 +230,8 @@ public Q_SLOTS:
 
     // The history of the configuration.
     void tbtHistoricoClick();
+    // The comparison with another menu, from which differences are taken over.
+    void tbtCompararClick();
     // The light lease on the configuration being edited, renewed by a timer while it is open, and
     // who else has it open, in the status bar.
     void RenovaEdicao();
@@ -279,6 +288,10 @@ private:
     void LiberaEdicao();
     std::optional<TRemoteValue> ChamaHistorico(const QString &acao,
                                                const std::function<TRemoteValue()> &chamada);
+    void CriaComparacao();
+    void AbreComparacao(const TOrigemComparacao &origem);
+    std::optional<TMenuPlano> BuscaComparada(const TOrigemComparacao &origem);
+    std::vector<std::pair<qint64, QString>> RevisoesComparaveis();
 
     // Undo and redo: every change is a step on the stack, which drives the modification mark.
     void CriaPilha();
@@ -354,6 +367,8 @@ private:
     QString FIdEdicao;      // this editor's own, for its lease
     QString FSistemaEdicao; // the system whose lease this editor holds; empty when none
     QLabel *FPainelEdicao = nullptr;
+    QPointer<TfrmComparaMenu> FComparacao;
+    QString FSistemaComparado; // the system of the open comparison
 
     // The focus as the filter area sees it: entering and leaving are told once each.
     bool FFocoNoFiltro = false;
@@ -398,6 +413,7 @@ public:
     QAction *tbtLimpaMenu = nullptr;
     QAction *tbtConfigMenuPLS = nullptr;
     QAction *tbtHistorico = nullptr;
+    QAction *tbtComparar = nullptr;
     QToolButton *sbtEsconderPadrao = nullptr;
     QFrame *panItemProp = nullptr;
     QLabel *lblTipoMenu = nullptr;

@@ -544,6 +544,7 @@ QFrame *TfrmConfigMenu::CriaSeparador()
     connect(tbtLimpaMenu, &QAction::triggered, this, &TfrmConfigMenu::tbtLimpaMenuClick);
     connect(tbtConfigMenuPLS, &QAction::triggered, this, &TfrmConfigMenu::tbtConfigMenuPLSClick);
     CriaHistorico();
+    CriaComparacao();
 
     sbtEsconderPadrao = new QToolButton(panSeparador);
     sbtEsconderPadrao->setObjectName(QStringLiteral("sbtEsconderPadrao"));

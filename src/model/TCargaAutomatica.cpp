@@ -4,6 +4,7 @@
 #include "TClientDataSet.h"
 #include "TConfigMenuModel.h"
 #include "TEdicaoMenu.h"
+#include "TMenuPlano.h"
 #include "TipoMenu.h"
 
 #include <QSet>
@@ -190,6 +191,26 @@ void TCargaAutomatica::ImportaConfiguracao(TClientDataSet &cdsConfigMenu)
     // The marking rows of the imported configuration start from a clean default tree.
     MarcaPadraoComoUsado();
     m_model.LoadTree(m_model.tvwConfigMenu(), cdsConfigMenu, true, false);
+}
+
+void TCargaAutomatica::CarregaPlano(TClientDataSet &cdsConfigMenu, const TMenuPlano &plano)
+{
+    QSet<QString> telas;
+    for (const TItemPlano &item : plano.Itens)
+        if (!item.Bpl.isEmpty())
+            telas.insert(item.Bpl);
+    QStringList marcas;
+    for (const TMenuNode *node : m_model.tvwPadrao().Nodes()) {
+        const TDadosMenu *dados = node->Data();
+        // One mark per screen: a second one would take the first one back.
+        if (dados && !dados->Bpl.isEmpty() && !telas.contains(dados->Bpl)) {
+            telas.insert(dados->Bpl);
+            marcas << dados->Bpl;
+        }
+    }
+    plano.GravaMenu(cdsConfigMenu, marcas);
+    cdsConfigMenu.setLogChanges(false);
+    ImportaConfiguracao(cdsConfigMenu);
 }
 
 void TCargaAutomatica::CarregaMenuComposto(TClientDataSet &menuComposto)

@@ -5,6 +5,7 @@
 class TClientDataSet;
 class TConfigMenuModel;
 class TMenuNode;
+class TMenuPlano;
 
 // The configurations the editor builds by itself: from the default menu with every option
 // enabled or disabled, one more screen added to the configuration last fetched, a stored
@@ -37,6 +38,9 @@ public:
     // A stored configuration in place of the configured tree; the default tree's marks are then
     // those of the imported configuration.
     void ImportaConfiguracao(TClientDataSet &cdsConfigMenu);
+    // A menu put together elsewhere (a comparison's adoption) in place of the configured tree,
+    // through cdsConfigMenu; the default items it lacks are marked as for a stored one.
+    void CarregaPlano(TClientDataSet &cdsConfigMenu, const TMenuPlano &plano);
 
     // The composite product's menu loaded into the configured tree, each item enabled when the
     // group's menus (column DSBPLGRUP) hold its screen.

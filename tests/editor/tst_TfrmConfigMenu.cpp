@@ -5,6 +5,7 @@
 #include "THostServices.h"
 #include "TMenuTreeModel.h"
 #include "TMessages.h"
+#include "TModeloComparacao.h"
 #include "TNetConnection.h"
 #include "TNewToolBar.h"
 #include "TPreviewMenuBar.h"
@@ -12,6 +13,7 @@
 #include "TRemoteValue.h"
 #include "TScriptedHostServices.h"
 #include "TServidorTeste.h"
+#include "TfrmComparaMenu.h"
 #include "TfrmConfigMenu.h"
 #include "TfrmImportConfigMenu.h"
 #include "TfrmPForm00000Bpl.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -35,7 +38,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUndoStack>
 #include <gtest/gtest.h>
+#include <numeric>
 
 // Texts in the failure messages as they read.
 void PrintTo(const QString &text, std::ostream *os)
@@ -1388,8 +1393,7 @@ TEST_F(EditorTest, TheSecondOfTwoEditorsIsRefusedAndEachChoiceKeepsWhatItMust)
 
         alterna(*segundo, 2);
         m_servicos.scripted.clearRecords();
-        m_servicos.scripted.chooseButton(escolha == TEscolha::Cancelar ? 2 : int(escolha),
-                                         QStringLiteral("Outro administrador"));
+        m_servicos.scripted.chooseButton(int(escolha), QStringLiteral("Outro administrador"));
         segundo->tbtSalvarClick();
         ASSERT_EQ(m_servicos.scripted.pendingAnswers(), 0);
         EXPECT_TRUE(m_servicos.scripted.shownTexts().join(u'|').contains(QStringLiteral("foi gravada por")));
@@ -1422,6 +1426,65 @@ TEST_F(EditorTest, TheSecondOfTwoEditorsIsRefusedAndEachChoiceKeepsWhatItMust)
         // The first one's store stands or was knowingly replaced; nothing else reached the server.
         EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
     }
+}
+
+// "Comparar com…": beside the stored configuration nothing differs; beside the default menu the
+// screens it lacks are taken over as one step, which the comparison follows back and forth.
+TEST_F(EditorTest, ComparisonTakesDifferencesOverAsOneUndoableStepAndFollowsTheEdits)
+{
+    iniciaServidor();
+    auto form = abre(u'G', QStringLiteral("02"), QStringLiteral("Financeiro"));
+    ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+    ASSERT_TRUE(form->tbtComparar->isEnabled());
+    form->tbtComparar->trigger();
+    TfrmComparaMenu *comparacao = form->Comparacao();
+    ASSERT_NE(comparacao, nullptr);
+    ASSERT_NE(comparacao->Comparacao(), nullptr);
+
+    TOrigemComparacao propria{TOrigemComparacao::Tipo::Grupo, QStringLiteral("2"), 0};
+    ASSERT_TRUE(comparacao->ComparaCom(propria));
+    EXPECT_TRUE(comparacao->Comparacao()->Iguais())
+        << comparacao->Comparacao()
+               ->ComoTexto(QStringLiteral("editor"), QStringLiteral("gravada"))
+               .toStdString();
+    // Nothing stored for this operator: told, and the comparison stays as it was.
+    m_servicos.scripted.clearRecords();
+    EXPECT_FALSE(comparacao->ComparaCom({TOrigemComparacao::Tipo::Operador, QStringLiteral("2"), 0}));
+    EXPECT_EQ(m_servicos.scripted.shown().size(), 1);
+    EXPECT_TRUE(comparacao->Comparacao()->Iguais());
+
+    ASSERT_TRUE(comparacao->ComparaCom({}));
+    const int faltavam = comparacao->Comparacao()->Quantidade(TDiferenca::SoLa);
+    ASSERT_GT(faltavam, 0);
+    const int passos = form->PilhaDesfazer().count();
+    comparacao->AdotaTipo(TDiferenca::SoLa);
+    EXPECT_EQ(form->PilhaDesfazer().count(), passos + 1);
+    EXPECT_EQ(comparacao->Comparacao()->Quantidade(TDiferenca::SoLa), 0);
+    EXPECT_TRUE(form->Modificado());
+    for (TMenuNode *node : form->Modelo().tvwPadrao().Nodes())
+        EXPECT_FALSE(!node->Data()->Bpl.isEmpty() && node->Data()->TipoMenu < 0)
+            << node->Data()->Bpl.text().toStdString();
+
+    form->tbtDesfazerClick();
+    EXPECT_EQ(comparacao->Comparacao()->Quantidade(TDiferenca::SoLa), faltavam);
+    EXPECT_FALSE(form->Modificado());
+
+    // Only the differences, their menus kept; then everything taken over, undone by one step.
+    const int linhas = comparacao->tvwComparacao->model()->rowCount();
+    comparacao->ckbSomenteDiferencas->click();
+    EXPECT_LE(comparacao->tvwComparacao->model()->rowCount(), linhas);
+    std::vector<int> todos(comparacao->Comparacao()->Nos().size());
+    std::iota(todos.begin(), todos.end(), 0);
+    comparacao->AdotaNos(todos, Aspecto::Todos, QStringLiteral("tudo"));
+    EXPECT_TRUE(comparacao->Comparacao()->Iguais())
+        << comparacao->Comparacao()
+               ->ComoTexto(QStringLiteral("editor"), QStringLiteral("padrão"))
+               .toStdString();
+    EXPECT_EQ(form->PilhaDesfazer().count(), passos + 1);
+    form->tbtDesfazerClick();
+    EXPECT_FALSE(comparacao->Comparacao()->Iguais());
+    EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+    comparacao->close();
 }
 
 // Choosing an earlier revision in the history loads it as one step to review and store.

@@ -7,9 +7,11 @@
 #include "TBtnPesquisa.h"
 #include "TClientDataSet.h"
 #include "THostServices.h"
+#include "TModeloComparacao.h"
 #include "TScriptedHostServices.h"
 #include "TServidorTeste.h"
 #include "TTabelaRevisoes.h"
+#include "TfrmComparaMenu.h"
 #include "TfrmConfigMenu.h"
 #include "TfrmHistoricoMenu.h"
 #include "TfrmImportConfigMenu.h"
@@ -71,6 +73,17 @@ protected:
         servicos.answer(TResposta::Sim);
         form->panFiltroExit();
         EXPECT_GT(form->tvwConfigMenu->model()->rowCount(), 0) << idioma.toStdString();
+        // The comparison with the default menu: its legend, its list and the kinds of difference.
+        form->tbtCompararClick();
+        EXPECT_NE(form->Comparacao(), nullptr);
+        if (TfrmComparaMenu *comparacao = form->Comparacao()) {
+            vistos += textos.coleta(comparacao);
+            for (TDiferenca tipo :
+                 {TDiferenca::SoAqui, TDiferenca::SoLa, TDiferenca::Movido, TDiferenca::Alterado})
+                vistos.append({QStringLiteral("tvwComparacao.diferenca"), TModeloComparacao::Texto(tipo)});
+            comparacao->close();
+        }
+
         form->tvwConfigMenu->setCurrentIndex(form->tvwConfigMenu->model()->index(0, 0));
         form->tbtIncluirClick();
         EXPECT_TRUE(form->panItemProp->isVisible());

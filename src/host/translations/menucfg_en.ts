@@ -979,5 +979,269 @@
         <source>Aberta também por: %1</source>
         <translation>Also open by: %1</translation>
     </message>
+    <message>
+        <source>Comparar com…</source>
+        <translation>Compare with…</translation>
+    </message>
+    <message>
+        <source>Comparar a configuração com outra e adotar as diferenças</source>
+        <translation>Compare the configuration with another one and adopt the differences</translation>
+    </message>
+    <message>
+        <source>Comparar Configuração de Menu</source>
+        <translation>Compare Menu Configuration</translation>
+    </message>
+    <message>
+        <source>Adotar as Marcadas</source>
+        <translation>Adopt the Checked</translation>
+    </message>
+    <message>
+        <source>Leva para a configuração as diferenças marcadas, ou as selecionadas quando nenhuma está marcada</source>
+        <translation>Takes the checked differences into the configuration, or the selected ones when none is checked</translation>
+    </message>
+    <message>
+        <source>Adotar Todas</source>
+        <translation>Adopt All</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Comparar com:</source>
+        <translation>Compare with:</translation>
+    </message>
+    <message>
+        <source>Menu padrão do sistema</source>
+        <translation>System's default menu</translation>
+    </message>
+    <message>
+        <source>Revisão anterior</source>
+        <translation>Earlier revision</translation>
+    </message>
+    <message>
+        <source>Comparar</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Somente diferenças</source>
+        <translation>Differences only</translation>
+    </message>
+    <message>
+        <source>só na configuração em edição</source>
+        <translation>only in the configuration being edited</translation>
+    </message>
+    <message>
+        <source>só no menu comparado</source>
+        <translation>only in the menu compared</translation>
+    </message>
+    <message>
+        <source>em outro menu ou em outra ordem</source>
+        <translation>under another menu or in another order</translation>
+    </message>
+    <message>
+        <source>título, atalho, imagem, tipo, estado ou botão</source>
+        <translation>caption, shortcut, image, kind, state or button</translation>
+    </message>
+    <message>
+        <source>o menu padrão do sistema</source>
+        <translation>the system's default menu</translation>
+    </message>
+    <message>
+        <source>o operador %1</source>
+        <translation>operator %1</translation>
+    </message>
+    <message>
+        <source>o grupo %1</source>
+        <translation>group %1</translation>
+    </message>
+    <message>
+        <source>a revisão %1</source>
+        <translation>revision %1</translation>
+    </message>
+    <message>
+        <source>Escolha o menu com que comparar a configuração em edição.</source>
+        <translation>Choose the menu to compare the configuration being edited with.</translation>
+    </message>
+    <message>
+        <source>A configuração em edição é igual a %1.</source>
+        <translation>The configuration being edited equals %1.</translation>
+    </message>
+    <message>
+        <source>Configuração em edição × %1: %2 só aqui, %3 só na outra, %4 movidos, %5 alterados.</source>
+        <translation>Configuration being edited × %1: %2 only here, %3 only in the other, %4 moved, %5 changed.</translation>
+    </message>
+    <message>
+        <source>Adotar uma diferença de %1</source>
+        <translation>Adopt one difference from %1</translation>
+    </message>
+    <message>
+        <source>Adotar %1 diferenças de %2</source>
+        <translation>Adopt %1 differences from %2</translation>
+    </message>
+    <message>
+        <source>Adotar de %1 todos os itens "%2"</source>
+        <translation>Adopt from %1 every item "%2"</translation>
+    </message>
+    <message>
+        <source>Só aqui</source>
+        <translation>Only here</translation>
+    </message>
+    <message>
+        <source>Só na outra</source>
+        <translation>Only in the other</translation>
+    </message>
+    <message>
+        <source>Movido</source>
+        <translation>Moved</translation>
+    </message>
+    <message>
+        <source>Alterado</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>Igual</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>topo</source>
+        <translation>top level</translation>
+    </message>
+    <message>
+        <source>de "%1" (%2) para "%3" (%4)</source>
+        <translation>from "%1" (%2) to "%3" (%4)</translation>
+    </message>
+    <message>
+        <source>nenhum</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>título</source>
+        <translation>caption</translation>
+    </message>
+    <message>
+        <source>atalho</source>
+        <translation>shortcut</translation>
+    </message>
+    <message>
+        <source>imagem</source>
+        <translation>image</translation>
+    </message>
+    <message>
+        <source>tipo</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>desabilitado na outra</source>
+        <translation>disabled in the other</translation>
+    </message>
+    <message>
+        <source>habilitado na outra</source>
+        <translation>enabled in the other</translation>
+    </message>
+    <message>
+        <source>fixado no fim na outra</source>
+        <translation>kept at the end in the other</translation>
+    </message>
+    <message>
+        <source>grupo do menu</source>
+        <translation>menu group</translation>
+    </message>
+    <message>
+        <source>sem botão na outra</source>
+        <translation>no button in the other</translation>
+    </message>
+    <message>
+        <source>com botão na outra</source>
+        <translation>a button in the other</translation>
+    </message>
+    <message>
+        <source>botão em outra ordem</source>
+        <translation>button in another order</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>O que difere</source>
+        <translation>What differs</translation>
+    </message>
+    <message>
+        <source>Revisão %1 — %2, %3</source>
+        <translation>Revision %1 — %2, %3</translation>
+    </message>
+    <message>
+        <source>ao buscar a configuração a comparar</source>
+        <translation>while fetching the configuration to compare</translation>
+    </message>
+    <message>
+        <source>&amp;Divergências</source>
+        <translation>&amp;Drift</translation>
+    </message>
+    <message>
+        <source>&amp;Verificar</source>
+        <translation>&amp;Check</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir no Editor...</source>
+        <translation>&amp;Open in the Editor...</translation>
+    </message>
+    <message>
+        <source>Configuração</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Faltam</source>
+        <translation>Lacking</translation>
+    </message>
+    <message>
+        <source>Sobram</source>
+        <translation>Extra</translation>
+    </message>
+    <message>
+        <source>Operador %1 — %2</source>
+        <translation>Operator %1 — %2</translation>
+    </message>
+    <message>
+        <source>Grupo %1 — %2</source>
+        <translation>Group %1 — %2</translation>
+    </message>
+    <message>
+        <source>falta: a tela está no menu padrão</source>
+        <translation>lacking: the screen is in the default menu</translation>
+    </message>
+    <message>
+        <source>sobra: a tela não está mais no menu padrão</source>
+        <translation>extra: the screen is no longer in the default menu</translation>
+    </message>
+    <message>
+        <source>Todas as configurações de %1 têm as telas do menu padrão, e só elas.</source>
+        <translation>Every configuration of %1 holds the default menu's screens, and only them.</translation>
+    </message>
+    <message>
+        <source>%1 configurações de %2 divergem do menu padrão: %3 sem telas dele, %4 com telas que ele não tem mais.</source>
+        <translation>%1 configurations of %2 drift from the default menu: %3 lack its screens, %4 hold screens it no longer has.</translation>
+    </message>
+    <message>
+        <source>Escolha um sistema e verifique quais configurações divergem do menu padrão dele.</source>
+        <translation>Choose a system and check which configurations drift from its default menu.</translation>
+    </message>
+    <message>
+        <source>ao verificar as divergências do menu padrão</source>
+        <translation>while checking the drift from the default menu</translation>
+    </message>
+    <message>
+        <source>ao buscar os sistemas</source>
+        <translation>while fetching the systems</translation>
+    </message>
+    <message>
+        <source>O sistema %1 não tem menu padrão.</source>
+        <translation>System %1 has no default menu.</translation>
+    </message>
 </context>
 </TS>

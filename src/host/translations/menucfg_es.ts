@@ -979,5 +979,269 @@
         <source>Aberta também por: %1</source>
         <translation>Abierta también por: %1</translation>
     </message>
+    <message>
+        <source>Comparar com…</source>
+        <translation>Comparar con…</translation>
+    </message>
+    <message>
+        <source>Comparar a configuração com outra e adotar as diferenças</source>
+        <translation>Comparar la configuración con otra y adoptar las diferencias</translation>
+    </message>
+    <message>
+        <source>Comparar Configuração de Menu</source>
+        <translation>Comparar Configuración de Menú</translation>
+    </message>
+    <message>
+        <source>Adotar as Marcadas</source>
+        <translation>Adoptar las Marcadas</translation>
+    </message>
+    <message>
+        <source>Leva para a configuração as diferenças marcadas, ou as selecionadas quando nenhuma está marcada</source>
+        <translation>Lleva a la configuración las diferencias marcadas, o las seleccionadas cuando ninguna está marcada</translation>
+    </message>
+    <message>
+        <source>Adotar Todas</source>
+        <translation>Adoptar Todas</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Comparar com:</source>
+        <translation>Comparar con:</translation>
+    </message>
+    <message>
+        <source>Menu padrão do sistema</source>
+        <translation>Menú estándar del sistema</translation>
+    </message>
+    <message>
+        <source>Revisão anterior</source>
+        <translation>Revisión anterior</translation>
+    </message>
+    <message>
+        <source>Comparar</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Somente diferenças</source>
+        <translation>Solo diferencias</translation>
+    </message>
+    <message>
+        <source>só na configuração em edição</source>
+        <translation>solo en la configuración en edición</translation>
+    </message>
+    <message>
+        <source>só no menu comparado</source>
+        <translation>solo en el menú comparado</translation>
+    </message>
+    <message>
+        <source>em outro menu ou em outra ordem</source>
+        <translation>en otro menú o en otro orden</translation>
+    </message>
+    <message>
+        <source>título, atalho, imagem, tipo, estado ou botão</source>
+        <translation>título, atajo, imagen, tipo, estado o botón</translation>
+    </message>
+    <message>
+        <source>o menu padrão do sistema</source>
+        <translation>el menú estándar del sistema</translation>
+    </message>
+    <message>
+        <source>o operador %1</source>
+        <translation>el operador %1</translation>
+    </message>
+    <message>
+        <source>o grupo %1</source>
+        <translation>el grupo %1</translation>
+    </message>
+    <message>
+        <source>a revisão %1</source>
+        <translation>la revisión %1</translation>
+    </message>
+    <message>
+        <source>Escolha o menu com que comparar a configuração em edição.</source>
+        <translation>Elija el menú con el que comparar la configuración en edición.</translation>
+    </message>
+    <message>
+        <source>A configuração em edição é igual a %1.</source>
+        <translation>La configuración en edición es igual a %1.</translation>
+    </message>
+    <message>
+        <source>Configuração em edição × %1: %2 só aqui, %3 só na outra, %4 movidos, %5 alterados.</source>
+        <translation>Configuración en edición × %1: %2 solo aquí, %3 solo en la otra, %4 movidos, %5 modificados.</translation>
+    </message>
+    <message>
+        <source>Adotar uma diferença de %1</source>
+        <translation>Adoptar una diferencia de %1</translation>
+    </message>
+    <message>
+        <source>Adotar %1 diferenças de %2</source>
+        <translation>Adoptar %1 diferencias de %2</translation>
+    </message>
+    <message>
+        <source>Adotar de %1 todos os itens "%2"</source>
+        <translation>Adoptar de %1 todos los ítems "%2"</translation>
+    </message>
+    <message>
+        <source>Só aqui</source>
+        <translation>Solo aquí</translation>
+    </message>
+    <message>
+        <source>Só na outra</source>
+        <translation>Solo en la otra</translation>
+    </message>
+    <message>
+        <source>Movido</source>
+        <translation>Movido</translation>
+    </message>
+    <message>
+        <source>Alterado</source>
+        <translation>Modificado</translation>
+    </message>
+    <message>
+        <source>Igual</source>
+        <translation>Igual</translation>
+    </message>
+    <message>
+        <source>topo</source>
+        <translation>nivel superior</translation>
+    </message>
+    <message>
+        <source>de "%1" (%2) para "%3" (%4)</source>
+        <translation>de "%1" (%2) a "%3" (%4)</translation>
+    </message>
+    <message>
+        <source>nenhum</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>título</source>
+        <translation>título</translation>
+    </message>
+    <message>
+        <source>atalho</source>
+        <translation>atajo</translation>
+    </message>
+    <message>
+        <source>imagem</source>
+        <translation>imagen</translation>
+    </message>
+    <message>
+        <source>tipo</source>
+        <translation>tipo</translation>
+    </message>
+    <message>
+        <source>desabilitado na outra</source>
+        <translation>deshabilitado en la otra</translation>
+    </message>
+    <message>
+        <source>habilitado na outra</source>
+        <translation>habilitado en la otra</translation>
+    </message>
+    <message>
+        <source>fixado no fim na outra</source>
+        <translation>fijado al final en la otra</translation>
+    </message>
+    <message>
+        <source>grupo do menu</source>
+        <translation>grupo del menú</translation>
+    </message>
+    <message>
+        <source>sem botão na outra</source>
+        <translation>sin botón en la otra</translation>
+    </message>
+    <message>
+        <source>com botão na outra</source>
+        <translation>con botón en la otra</translation>
+    </message>
+    <message>
+        <source>botão em outra ordem</source>
+        <translation>botón en otro orden</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ítem</translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation>Diferencia</translation>
+    </message>
+    <message>
+        <source>O que difere</source>
+        <translation>Qué difiere</translation>
+    </message>
+    <message>
+        <source>Revisão %1 — %2, %3</source>
+        <translation>Revisión %1 — %2, %3</translation>
+    </message>
+    <message>
+        <source>ao buscar a configuração a comparar</source>
+        <translation>al buscar la configuración a comparar</translation>
+    </message>
+    <message>
+        <source>&amp;Divergências</source>
+        <translation>&amp;Divergencias</translation>
+    </message>
+    <message>
+        <source>&amp;Verificar</source>
+        <translation>&amp;Verificar</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir no Editor...</source>
+        <translation>&amp;Abrir en el Editor...</translation>
+    </message>
+    <message>
+        <source>Configuração</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Faltam</source>
+        <translation>Faltan</translation>
+    </message>
+    <message>
+        <source>Sobram</source>
+        <translation>Sobran</translation>
+    </message>
+    <message>
+        <source>Operador %1 — %2</source>
+        <translation>Operador %1 — %2</translation>
+    </message>
+    <message>
+        <source>Grupo %1 — %2</source>
+        <translation>Grupo %1 — %2</translation>
+    </message>
+    <message>
+        <source>falta: a tela está no menu padrão</source>
+        <translation>falta: la pantalla está en el menú estándar</translation>
+    </message>
+    <message>
+        <source>sobra: a tela não está mais no menu padrão</source>
+        <translation>sobra: la pantalla ya no está en el menú estándar</translation>
+    </message>
+    <message>
+        <source>Todas as configurações de %1 têm as telas do menu padrão, e só elas.</source>
+        <translation>Todas las configuraciones de %1 tienen las pantallas del menú estándar, y solo ellas.</translation>
+    </message>
+    <message>
+        <source>%1 configurações de %2 divergem do menu padrão: %3 sem telas dele, %4 com telas que ele não tem mais.</source>
+        <translation>%1 configuraciones de %2 divergen del menú estándar: %3 sin pantallas de él, %4 con pantallas que él ya no tiene.</translation>
+    </message>
+    <message>
+        <source>Escolha um sistema e verifique quais configurações divergem do menu padrão dele.</source>
+        <translation>Elija un sistema y verifique qué configuraciones divergen de su menú estándar.</translation>
+    </message>
+    <message>
+        <source>ao verificar as divergências do menu padrão</source>
+        <translation>al verificar las divergencias del menú estándar</translation>
+    </message>
+    <message>
+        <source>ao buscar os sistemas</source>
+        <translation>al buscar los sistemas</translation>
+    </message>
+    <message>
+        <source>O sistema %1 não tem menu padrão.</source>
+        <translation>El sistema %1 no tiene menú estándar.</translation>
+    </message>
 </context>
 </TS>
