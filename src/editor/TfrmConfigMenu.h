@@ -19,6 +19,7 @@ class QComboBox;
 class QEventLoop;
 class QFileDialog;
 class QFrame;
+class QIcon;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ class TNetConnection;
 class TNewToolBar;
 class TPreviewMenu;
 class TPreviewMenuBar;
+class TfrmMenuEfetivo;
 class TRemoteValue;
 
 // What the close handler may do with a close request.
@@ -169,6 +171,11 @@ public:
     {
         FComparaVersoes = std::move(compara);
     }
+    // What becomes of the effective menu's dialog (shown modally while unset).
+    void SetMostraMenuEfetivo(std::function<void(TfrmMenuEfetivo &)> mostra)
+    {
+        FMostraMenuEfetivo = std::move(mostra);
+    }
     // Who else has the configuration open, as the status bar shows it.
     QString OutrasEdicoes() const;
     // The revision of the configuration as it was read or last stored here ("" for one read
@@ -226,6 +233,8 @@ public Q_SLOTS:
     // The light lease on the configuration being edited, renewed by a timer while it is open, and
     // who else has it open, in the status bar.
     void RenovaEdicao();
+    // What the operator being edited really gets, item by item with its reason.
+    void tbtMenuEfetivoClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -271,6 +280,10 @@ private:
     // Several administrators at once: the version row kept and sent back, the choices after a
     // refused store, and the history.
     void CriaHistorico();
+    void CriaMenuEfetivo();
+    // A button of the separator strip after anterior, for a call on what the server holds.
+    QAction *BotaoDoServidor(const QString &nome, const QString &texto, const QIcon &icone,
+                             QAction *anterior);
     void GuardaVersao(TClientDataSet &configuracao);
     void AcrescentaVersao(TClientDataSet &destino, const QString &sistema);
     void AnotaGravacao(const TRemoteValue &resultado);
@@ -354,6 +367,7 @@ private:
     QString FIdEdicao;      // this editor's own, for its lease
     QString FSistemaEdicao; // the system whose lease this editor holds; empty when none
     QLabel *FPainelEdicao = nullptr;
+    std::function<void(TfrmMenuEfetivo &)> FMostraMenuEfetivo;
 
     // The focus as the filter area sees it: entering and leaving are told once each.
     bool FFocoNoFiltro = false;
@@ -398,6 +412,7 @@ public:
     QAction *tbtLimpaMenu = nullptr;
     QAction *tbtConfigMenuPLS = nullptr;
     QAction *tbtHistorico = nullptr;
+    QAction *tbtMenuEfetivo = nullptr;
     QToolButton *sbtEsconderPadrao = nullptr;
     QFrame *panItemProp = nullptr;
     QLabel *lblTipoMenu = nullptr;

@@ -109,12 +109,13 @@ void anota(std::vector<TItemEfetivo> &itens, const TContexto &contexto, bool pai
         const bool visivel = porGrupo || propria || doComando || separadorDoPadrao;
         if (!visivel && !contexto.proprios)
             continue; // the default menu beyond his grants is not his
+        // A grant comes first: his own configuration could not take the item away.
         if (!visivel)
             item.razao = TRazaoItem::Desabilitado;
-        else if (propria)
-            item.razao = TRazaoItem::Propria;
         else if (porGrupo)
             item.razao = contexto.proprios ? TRazaoItem::Grupo : TRazaoItem::PadraoGrupos;
+        else if (propria)
+            item.razao = TRazaoItem::Propria;
         else if (doComando && !item.separador())
             item.razao = TRazaoItem::Comando;
         else
@@ -263,10 +264,7 @@ QString TextoRazao(const TItemEfetivo &item, const std::function<QString(const Q
     const QString grupos = nomesDosGrupos(item.grupos);
     switch (item.razao) {
     case TRazaoItem::Propria:
-        if (grupos.isEmpty())
-            return traduzido(traduz, QStringLiteral("configuração própria"));
-        return traduzido(traduz, QStringLiteral("configuração própria; também concedido por: %1"))
-            .arg(grupos);
+        return traduzido(traduz, QStringLiteral("configuração própria"));
     case TRazaoItem::Grupo:
         if (grupos.isEmpty())
             return traduzido(traduz, QStringLiteral("concedido por grupo"));

@@ -12,8 +12,8 @@
 // Why an item is in an operator's menu, or why it is listed without being in it.
 enum class TRazaoItem
 {
-    Propria,      // enabled in his own configuration, with everything above it
-    Grupo,        // his own configuration holds it disabled (or under a disabled item); a group grants it
+    Propria,      // enabled in his own configuration, with everything above it, and granted by no group
+    Grupo,        // one of his groups grants it (or a screen below it): his configuration cannot take it away
     PadraoGrupos, // no configuration of his own: the default menu limited to his groups' grants
     Comando,      // no configuration of his own: a command of the host, which needs no grant
     Desabilitado, // listed, not in the menu: disabled in his configuration, or under a disabled item

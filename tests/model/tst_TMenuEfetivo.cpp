@@ -51,7 +51,8 @@ struct TCaso
 TEST(MenuEfetivo, EveryItemWithItsReason)
 {
     const TCaso casos[] = {
-        {"own configuration, with a disabled item granted by two groups and hidden ones listed",
+        {"own configuration, with a disabled item granted by two groups (and so the submenu above it) and "
+         "hidden ones listed",
          {{"01", "&Cadastros", "", 0, 0},
           {"01.01", "Clientes", "FIN10100", ~0, 1},
           {"01.02", "Fornecedores", "FIN10200", 0, 1},
@@ -60,7 +61,7 @@ TEST(MenuEfetivo, EveryItemWithItsReason)
           {"03", "&Vazio", "", 0, 0},
           {"03.01", "Desligado", "FIN30100", ~0, 1}},
          {{QStringLiteral("FIN10100"), {Fin, Adm}}},
-         {"&Cadastros | configuração própria; também concedido por: 01 (Administradores), 02 (Financeiro)",
+         {"&Cadastros | concedido por: 01 (Administradores), 02 (Financeiro)",
           "  Clientes | concedido por: 01 (Administradores), 02 (Financeiro)",
           "  Fornecedores | configuração própria",
           "&Relatórios | oculto: desabilitado na configuração (fora)",
@@ -111,8 +112,7 @@ TEST(MenuEfetivo, TheMenuIsWhatIsShownAndAHiddenItemGivesBackItsKind)
     EXPECT_EQ(itens.at(0).filhos.at(2).tipoGravado, ~0); // hidden: as stored
     // The separator stays between two shown items even with a hidden one beside it.
     const auto menu = SoOsDoMenu(itens);
-    EXPECT_EQ(linhas(menu), (QStringList{"&Cadastros | configuração própria; também concedido por: 01 "
-                                         "(Administradores)",
+    EXPECT_EQ(linhas(menu), (QStringList{"&Cadastros | concedido por: 01 (Administradores)",
                                          "  Clientes | concedido por: 01 (Administradores)",
                                          "  - | configuração própria", "  Bancos | configuração própria"}));
 }
