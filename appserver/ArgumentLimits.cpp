@@ -42,6 +42,7 @@ const QList<Limits> &limits()
         {QStringLiteral("GetRevisaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 20}},
         {QStringLiteral("RenovaEdicaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 40}},
         {QStringLiteral("LiberaEdicaoMenu"), {1, ownerCodeWidth(), systemWidth() + LanguagePrefix, 40}},
+        {QStringLiteral("GetDivergenciasMenu"), {systemWidth() + LanguagePrefix}},
         {QStringLiteral("GetAuditoriaMenu"),
          {ownerCodeWidth(), ownerCodeWidth(), ownerCodeWidth(), systemWidth() + LanguagePrefix, 40, 40}},
     };

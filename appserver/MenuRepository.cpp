@@ -255,6 +255,18 @@ std::unique_ptr<SqlCursor> MenuRepository::configuration(const ConfigLayout &lay
     return m_db.run(layout.kind == OwnerKind::Operator ? operatorSql : groupSql, values);
 }
 
+std::unique_ptr<SqlCursor> MenuRepository::configurationScreens(const ConfigLayout &layout,
+                                                                const QString &system)
+{
+    const QStringList &c = layout.columns;
+    const QByteArray a = system.toUtf8();
+    return run(QStringLiteral("SELECT C.%1, O.%2, C.%3, C.%4 FROM %5 C LEFT JOIN %6 O ON O.%7 = C.%1 "
+                              "WHERE C.%8 = ? ORDER BY C.%1 COLLATE \"C\", C.%9 COLLATE \"C\"")
+                   .arg(c[CfgOwner], layout.ownerName, c[CfgBpl], c[CfgCaption], layout.table,
+                        layout.ownerTable, layout.ownerKey, c[CfgSistema], c[CfgCodigo]),
+               {SqlValue::text(view(a))});
+}
+
 std::vector<SystemEntry> MenuRepository::systemsWithMenu(const QString &language)
 {
     const QByteArray a = language.toUtf8();

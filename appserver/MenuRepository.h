@@ -72,6 +72,11 @@ public:
     std::unique_ptr<SqlCursor> configuration(const ConfigLayout &layout, const QString &owner,
                                              const QString &system);
 
+    // The rows of every configuration of a system, of operators or of groups: owner code, owner
+    // name, screen code and stored caption (null for the default one), ordered by owner and
+    // item code.
+    std::unique_ptr<SqlCursor> configurationScreens(const ConfigLayout &layout, const QString &system);
+
     std::vector<SystemEntry> systemsWithMenu(const QString &language);
     bool systemExists(const QString &system);
     bool ownerExists(const ConfigLayout &layout, const QString &owner);

@@ -98,4 +98,11 @@ void registerHistoryMethods(RpcDispatcher &dispatcher, HistoryService &history)
                    });
 }
 
+void registerDriftMethods(RpcDispatcher &dispatcher, DriftService &drift)
+{
+    dispatcher.add(QStringLiteral("GetDivergenciasMenu"),
+                   {RpcDispatcher::Arg{QStringLiteral("sistema"), RpcDispatcher::ArgType::Text}},
+                   [&drift](const QJsonArray &args) { return drift.report(args[0].toString()); });
+}
+
 } // namespace menucfg::server

@@ -249,6 +249,8 @@ int serve(const QCommandLineParser &parser)
     registerRdmDBGeral(dispatcher, service);
     HistoryService history(connections);
     registerHistoryMethods(dispatcher, history);
+    DriftService drift(connections);
+    registerDriftMethods(dispatcher, drift);
     registerSessionMethods(dispatcher, auth);
     dispatcher.setGate([&guard](const QString &method, const QJsonArray &args, CallContext &context) {
         return guard.check(method, args, context);

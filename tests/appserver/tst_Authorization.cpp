@@ -99,6 +99,8 @@ const std::vector<Call> &calls()
          false},
         {"group screens for the composite product", QStringLiteral("getMenuGrupOper"),
          [](const QString &) { return QJsonArray{"06"}; }, false},
+        {"drift of a system's configurations", QStringLiteral("GetDivergenciasMenu"),
+         [](const QString &) { return QJsonArray{"FIN"}; }, false},
         {"store a configuration", QStringLiteral("SetMenu"),
          [](const QString &) {
              return QJsonArray{"9999", "O", "000000000010", "COM", configPacket("O", {})};
