@@ -33,6 +33,20 @@ QString QueryCatalog::groupGrantsSql()
                   QStringLiteral("GROUP BY"), QStringLiteral("  A.DSBPLGRUP")});
 }
 
+QString QueryCatalog::grantingGroupsSql()
+{
+    return lines({QStringLiteral("SELECT"),
+                  QStringLiteral("   A.DSBPLGRUP AS DSBPL, A.CDGRUPOPER, C.DSGRUPOPER"),
+                  QStringLiteral("FROM"), QStringLiteral("   MENUGRUPOP A, OPERGRUPOP B, GRUPOPER C"),
+                  QStringLiteral("WHERE A.CDGRUPOPER = B.CDGRUPOPER"),
+                  QStringLiteral("  AND C.CDGRUPOPER = A.CDGRUPOPER"),
+                  QStringLiteral("  AND A.CDSISTGRUP = :P_SISTEMA"),
+                  QStringLiteral("  AND B.CDOPERADOR = :P_CDOPERADOR"),
+                  QStringLiteral("  AND DSBPLGRUP IS NOT NULL"), QStringLiteral("  AND NRTPMENUGRUP >= 0"),
+                  QStringLiteral("GROUP BY"), QStringLiteral("  A.DSBPLGRUP, A.CDGRUPOPER, C.DSGRUPOPER"),
+                  QStringLiteral("ORDER BY"), QStringLiteral("  A.CDGRUPOPER, A.DSBPLGRUP")});
+}
+
 QString QueryCatalog::operatorLookupSql()
 {
     return lines({QStringLiteral("SELECT CDOPERADOR, NMOPERADOR"), QStringLiteral("FROM OPERADOR"),
@@ -54,6 +68,11 @@ QueryCatalog::QueryCatalog()
                      {QStringLiteral("P_SISTEMA"), QStringLiteral("P_CDOPERADOR")},
                      {QStringLiteral("P_SISTEMA")},
                      {text(QStringLiteral("DSBPL"), 10), integer(QStringLiteral("NRTIPOMENU"))}},
+        AllowedQuery{grantingGroupsSql(),
+                     {QStringLiteral("P_SISTEMA"), QStringLiteral("P_CDOPERADOR")},
+                     {QStringLiteral("P_SISTEMA")},
+                     {text(QStringLiteral("DSBPL"), 10), text(QStringLiteral("CDGRUPOPER"), 2),
+                      text(QStringLiteral("DSGRUPOPER"), 30)}},
         AllowedQuery{operatorLookupSql(),
                      {QStringLiteral("P_CDOPERADOR"), QStringLiteral("P_TCDOPERADOR")},
                      {},

@@ -39,6 +39,8 @@ public:
 
     // The texts as the system sends them.
     static QString groupGrantsSql();
+    // The same grants with the group that gives each (the effective menu's reasons).
+    static QString grantingGroupsSql();
     static QString operatorLookupSql();
     static QString groupLookupSql();
 

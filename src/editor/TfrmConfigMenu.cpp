@@ -128,6 +128,7 @@ std::unique_ptr<TfrmConfigMenu> TfrmConfigMenu::Cria(QChar tipoOperGrup, const Q
         form->msgPadrao->Msg(operador ? QStringLiteral("Operador") : QStringLiteral("Grupo")));
     form->lblValOperGrup->setText(code % QStringLiteral(" - ") % name);
     form->lblHabGrupo->setVisible(operador);
+    form->tbtMenuEfetivo->setVisible(operador);
     return form;
 }
 

@@ -21,6 +21,7 @@ class QComboBox;
 class QEventLoop;
 class QFileDialog;
 class QFrame;
+class QIcon;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,7 @@ class TNetConnection;
 class TNewToolBar;
 class TPreviewMenu;
 class TPreviewMenuBar;
+class TfrmMenuEfetivo;
 class TRemoteValue;
 class TfrmComparaMenu;
 class TMenuPlano;
@@ -176,6 +178,11 @@ public:
     }
     // "Comparar com…" while it is open; null otherwise.
     TfrmComparaMenu *Comparacao() const;
+    // What becomes of the effective menu's dialog (shown modally while unset).
+    void SetMostraMenuEfetivo(std::function<void(TfrmMenuEfetivo &)> mostra)
+    {
+        FMostraMenuEfetivo = std::move(mostra);
+    }
     // Who else has the configuration open, as the status bar shows it.
     QString OutrasEdicoes() const;
     // The revision of the configuration as it was read or last stored here ("" for one read
@@ -235,6 +242,8 @@ public Q_SLOTS:
     // The light lease on the configuration being edited, renewed by a timer while it is open, and
     // who else has it open, in the status bar.
     void RenovaEdicao();
+    // What the operator being edited really gets, item by item with its reason.
+    void tbtMenuEfetivoClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -280,6 +289,10 @@ private:
     // Several administrators at once: the version row kept and sent back, the choices after a
     // refused store, and the history.
     void CriaHistorico();
+    void CriaMenuEfetivo();
+    // A button of the separator strip after anterior, for a call on what the server holds.
+    QAction *BotaoDoServidor(const QString &nome, const QString &texto, const QIcon &icone,
+                             QAction *anterior);
     void GuardaVersao(TClientDataSet &configuracao);
     void AcrescentaVersao(TClientDataSet &destino, const QString &sistema);
     void AnotaGravacao(const TRemoteValue &resultado);
@@ -369,6 +382,7 @@ private:
     QLabel *FPainelEdicao = nullptr;
     QPointer<TfrmComparaMenu> FComparacao;
     QString FSistemaComparado; // the system of the open comparison
+    std::function<void(TfrmMenuEfetivo &)> FMostraMenuEfetivo;
 
     // The focus as the filter area sees it: entering and leaving are told once each.
     bool FFocoNoFiltro = false;
@@ -414,6 +428,7 @@ public:
     QAction *tbtConfigMenuPLS = nullptr;
     QAction *tbtHistorico = nullptr;
     QAction *tbtComparar = nullptr;
+    QAction *tbtMenuEfetivo = nullptr;
     QToolButton *sbtEsconderPadrao = nullptr;
     QFrame *panItemProp = nullptr;
     QLabel *lblTipoMenu = nullptr;

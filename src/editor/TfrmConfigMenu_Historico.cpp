@@ -36,18 +36,10 @@ constexpr int LeaseRenewalMs = 20000;
 
 void TfrmConfigMenu::CriaHistorico()
 {
-    tbtHistorico = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                               QStringLiteral("Histórico da Configuração"), this);
-    tbtHistorico->setObjectName(QStringLiteral("tbtHistorico"));
-    tbtHistorico->setToolTip(tbtHistorico->text());
-    tbtHistorico->setStatusTip(tbtHistorico->text());
-    tbtHistorico->setEnabled(false);
     // Beside the import: both load a stored configuration as a change.
-    const QList<QAction *> botoes = tobSeparador->actions();
-    const qsizetype importar = botoes.indexOf(tbtImportar);
-    tobSeparador->insertAction(
-        importar >= 0 && importar + 1 < botoes.size() ? botoes.at(importar + 1) : nullptr, tbtHistorico);
-    connect(tbtImportar, &QAction::enabledChanged, tbtHistorico, &QAction::setEnabled);
+    tbtHistorico =
+        BotaoDoServidor(QStringLiteral("tbtHistorico"), QStringLiteral("Histórico da Configuração"),
+                        style()->standardIcon(QStyle::SP_FileDialogDetailedView), tbtImportar);
     connect(tbtHistorico, &QAction::triggered, this, &TfrmConfigMenu::tbtHistoricoClick);
 
     FIdEdicao = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -1,5 +1,6 @@
 // Building the screen: the components, their layout and their wiring.
 #include "HostServices.h"
+#include "ItemLegenda.h"
 #include "LayoutsMenu.h"
 #include "MensagensConfigMenu.h"
 #include "TBarraPesquisa.h"
@@ -96,29 +97,6 @@ QTreeView *arvore(const QString &name, QWidget *parent)
     tree->header()->setStretchLastSection(true);
     tree->header()->setSectionsClickable(false);
     return tree;
-}
-
-// A swatch and its text in the legend.
-QWidget *itemLegenda(const QString &name, const QString &text, const QColor &color, QLabel **labelOut,
-                     QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(5);
-    auto *swatch = new QFrame(box);
-    swatch->setFixedSize(11, 11);
-    swatch->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #8a9099; border-radius: 2px;").arg(color.name()));
-    auto *label = rotulo(name, text, box);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    layout->addWidget(swatch);
-    layout->addWidget(label);
-    if (labelOut)
-        *labelOut = label;
-    return box;
 }
 
 // The preview menu bar and the menu toolbar come and go with the configured tree (a load shows
@@ -484,6 +462,22 @@ QToolBar *TfrmConfigMenu::CriaBarraItem()
     return tobItem;
 }
 
+QAction *TfrmConfigMenu::BotaoDoServidor(const QString &nome, const QString &texto, const QIcon &icone,
+                                         QAction *anterior)
+{
+    auto *botao = new QAction(icone, texto, this);
+    botao->setObjectName(nome);
+    botao->setToolTip(texto);
+    botao->setStatusTip(texto);
+    botao->setEnabled(false);
+    const QList<QAction *> botoes = tobSeparador->actions();
+    const qsizetype depois = botoes.indexOf(anterior) + 1;
+    tobSeparador->insertAction(depois > 0 && depois < botoes.size() ? botoes.at(depois) : nullptr, botao);
+    // Usable while a system is loaded, as the import is.
+    connect(tbtImportar, &QAction::enabledChanged, botao, &QAction::setEnabled);
+    return botao;
+}
+
 QWidget *TfrmConfigMenu::CriaLegenda()
 {
     panLegenda = painel(QStringLiteral("panLegenda"), this);
@@ -545,6 +539,7 @@ QFrame *TfrmConfigMenu::CriaSeparador()
     connect(tbtConfigMenuPLS, &QAction::triggered, this, &TfrmConfigMenu::tbtConfigMenuPLSClick);
     CriaHistorico();
     CriaComparacao();
+    CriaMenuEfetivo();
 
     sbtEsconderPadrao = new QToolButton(panSeparador);
     sbtEsconderPadrao->setObjectName(QStringLiteral("sbtEsconderPadrao"));

@@ -65,6 +65,33 @@ TRemoteValue GetGruposOperador(TNetConnection &conexao, const QString &sistema, 
                         {{QStringLiteral("P_SISTEMA"), sistema}, {QStringLiteral("P_CDOPERADOR"), operador}});
 }
 
+QString SqlGruposConcedentes()
+{
+    static const QString sql = linhasSql({
+        QStringLiteral("SELECT"),
+        QStringLiteral("   A.DSBPLGRUP AS DSBPL, A.CDGRUPOPER, C.DSGRUPOPER"),
+        QStringLiteral("FROM"),
+        QStringLiteral("   MENUGRUPOP A, OPERGRUPOP B, GRUPOPER C"),
+        QStringLiteral("WHERE A.CDGRUPOPER = B.CDGRUPOPER"),
+        QStringLiteral("  AND C.CDGRUPOPER = A.CDGRUPOPER"),
+        QStringLiteral("  AND A.CDSISTGRUP = :P_SISTEMA"),
+        QStringLiteral("  AND B.CDOPERADOR = :P_CDOPERADOR"),
+        QStringLiteral("  AND DSBPLGRUP IS NOT NULL"),
+        QStringLiteral("  AND NRTPMENUGRUP >= 0"),
+        QStringLiteral("GROUP BY"),
+        QStringLiteral("  A.DSBPLGRUP, A.CDGRUPOPER, C.DSGRUPOPER"),
+        QStringLiteral("ORDER BY"),
+        QStringLiteral("  A.CDGRUPOPER, A.DSBPLGRUP"),
+    });
+    return sql;
+}
+
+TRemoteValue GetGruposConcedentes(TNetConnection &conexao, const QString &sistema, const QString &operador)
+{
+    return GetQueryData(conexao, SqlGruposConcedentes(),
+                        {{QStringLiteral("P_SISTEMA"), sistema}, {QStringLiteral("P_CDOPERADOR"), operador}});
+}
+
 TRemoteValue GetQueryData(TNetConnection &conexao, const QString &sql,
                           const QList<TParametroQuery> &parametros)
 {

@@ -30,6 +30,11 @@ TRemoteValue GetMenuConfigurado(TNetConnection &conexao, const QString &tipo, co
 TRemoteValue GetGruposOperador(TNetConnection &conexao, const QString &sistema, const QString &operador);
 QString SqlGruposOperador();
 
+// The same grants with the group that gives each: one row per screen and group (DSBPL,
+// CDGRUPOPER, DSGRUPOPER), groups in code order. Only a configurator may ask it.
+TRemoteValue GetGruposConcedentes(TNetConnection &conexao, const QString &sistema, const QString &operador);
+QString SqlGruposConcedentes();
+
 // A query that the server permits, with its parameters in the order of the pairs (MontaParamQuery):
 // a data packet with the rows, or an error text.
 TRemoteValue GetQueryData(TNetConnection &conexao, const QString &sql,

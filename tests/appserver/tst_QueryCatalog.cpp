@@ -9,8 +9,8 @@ namespace {
 TEST(QueryCatalog, FindsTheSystemsQueriesWhateverTheirWhiteSpace)
 {
     const QueryCatalog catalog;
-    for (const QString &sql : {QueryCatalog::groupGrantsSql(), QueryCatalog::operatorLookupSql(),
-                               QueryCatalog::groupLookupSql()}) {
+    for (const QString &sql : {QueryCatalog::groupGrantsSql(), QueryCatalog::grantingGroupsSql(),
+                               QueryCatalog::operatorLookupSql(), QueryCatalog::groupLookupSql()}) {
         const auto *query = catalog.find(sql);
         ASSERT_NE(query, nullptr) << sql.toStdString();
         QString reflowed = sql;

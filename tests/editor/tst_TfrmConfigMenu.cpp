@@ -16,6 +16,7 @@
 #include "TfrmComparaMenu.h"
 #include "TfrmConfigMenu.h"
 #include "TfrmImportConfigMenu.h"
+#include "TfrmMenuEfetivo.h"
 #include "TfrmPForm00000Bpl.h"
 #include "TipoMenu.h"
 
@@ -38,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -1555,6 +1557,60 @@ TEST_F(EditorTest, TheStatusBarShowsAnotherEditorOfTheSameConfiguration)
     }
     primeiro->RenovaEdicao();
     EXPECT_TRUE(primeiro->OutrasEdicoes().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Every row of the effective menu's tree: indentation, item, reason.
+QStringList linhasEfetivo(QTreeWidgetItem *pai, int nivel = 0)
+{
+    QStringList linhas;
+    for (int i = 0; i < pai->childCount(); ++i) {
+        QTreeWidgetItem *item = pai->child(i);
+        linhas << QString(nivel * 2, u' ') % item->text(0) % QStringLiteral(" | ") % item->text(2);
+        linhas += linhasEfetivo(item, nivel + 1);
+    }
+    return linhas;
+}
+
+TEST_F(EditorTest, TheEffectiveMenuOfTheOperatorWithTheReasonOfEachItem)
+{
+    iniciaServidor();
+    auto form = abre(u'O', Operador1);
+    EXPECT_FALSE(form->tbtMenuEfetivo->isEnabled()); // no system yet
+    ASSERT_TRUE(carrega(*form, QStringLiteral("GER")));
+    ASSERT_TRUE(form->tbtMenuEfetivo->isEnabled());
+    form->tobMenusModified();
+    ASSERT_TRUE(form->Modificado());
+
+    QStringList linhas;
+    QString aviso;
+    QColor corDoGrupo;
+    form->SetMostraMenuEfetivo([&](TfrmMenuEfetivo &dialogo) {
+        linhas = linhasEfetivo(dialogo.tvwMenuEfetivo->invisibleRootItem());
+        aviso = dialogo.lblAviso->text();
+        const QList<QTreeWidgetItem *> concedidos = dialogo.tvwMenuEfetivo->findItems(
+            QStringLiteral("concedido por: 01 (Administradores)"), Qt::MatchExactly | Qt::MatchRecursive, 2);
+        if (!concedidos.isEmpty())
+            corDoGrupo = concedidos.first()->foreground(0).color();
+    });
+    form->tbtMenuEfetivoClick();
+    ASSERT_FALSE(linhas.isEmpty());
+    // The stored configuration, not the change in the editor, which the warning says.
+    EXPECT_TRUE(aviso.contains(QStringLiteral("não gravadas"))) << aviso.toStdString();
+    // Administrators get the menu configuration screen through their group.
+    EXPECT_TRUE(linhas.filter(QStringLiteral("Configuração de Menu"))
+                    .join(u'\n')
+                    .contains(QStringLiteral("01 (Administradores)")))
+        << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(corDoGrupo, QColor(255, 0, 0)) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(m_servicos.scripted.failures().isEmpty());
+
+    // A group has no effective menu of its own.
+    auto grupo = abre(u'G', QStringLiteral("01"));
+    EXPECT_FALSE(grupo->tbtMenuEfetivo->isVisible());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "TfrmConfigMenu.h"
 #include "TfrmHistoricoMenu.h"
 #include "TfrmImportConfigMenu.h"
+#include "TfrmMenuEfetivo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +125,29 @@ protected:
         // The author and the summary are the table's own words.
         for (int c : {2, 4})
             vistos.append({QStringLiteral("tvwRevisoes.cell"), historico.tvwRevisoes->item(0, c)->text()});
+
+        // The effective menu, one item of each reason, with and without changes not stored.
+        std::vector<TItemEfetivo> itens;
+        for (TRazaoItem razao : {TRazaoItem::Propria, TRazaoItem::Grupo, TRazaoItem::PadraoGrupos,
+                                 TRazaoItem::Comando, TRazaoItem::Desabilitado, TRazaoItem::SubmenuVazio}) {
+            for (bool comGrupo : {false, true}) {
+                TItemEfetivo item;
+                item.caption = QStringLiteral("Item");
+                item.razao = razao;
+                item.tipoGravado = comGrupo ? -1 : 0;
+                if (comGrupo)
+                    item.grupos = {{QStringLiteral("01"), QStringLiteral("Administradores")}};
+                itens.push_back(item);
+            }
+        }
+        for (bool alterado : {false, true}) {
+            TfrmMenuEfetivo efetivo(QStringLiteral("1"), QStringLiteral("GER"),
+                                    alterado ? itens : std::vector<TItemEfetivo>(), alterado, form.get());
+            vistos += textos.coleta(&efetivo);
+            for (int i = 0; i < efetivo.tvwMenuEfetivo->topLevelItemCount(); ++i)
+                vistos.append({QStringLiteral("tvwMenuEfetivo.razao"),
+                               efetivo.tvwMenuEfetivo->topLevelItem(i)->text(2)});
+        }
 
         TfrmImportConfigMenu dialogo(form.get());
         dialogo.SetConexao(form->Conexao());

@@ -1160,6 +1160,22 @@
         <translation>button in another order</translation>
     </message>
     <message>
+        <source>Menu Efetivo do Operador</source>
+        <translation>Operator's Effective Menu</translation>
+    </message>
+    <message>
+        <source>Menu Efetivo - %1 - %2</source>
+        <translation>Effective Menu - %1 - %2</translation>
+    </message>
+    <message>
+        <source>O que o operador recebe hoje no menu do sistema, pela configuração gravada: as alterações ainda não gravadas não entram.</source>
+        <translation>What the operator gets today in the system's menu, from the stored configuration: changes not yet saved are not included.</translation>
+    </message>
+    <message>
+        <source>O que o operador recebe hoje no menu do sistema, e por quê.</source>
+        <translation>What the operator gets today in the system's menu, and why.</translation>
+    </message>
+    <message>
         <source>Item</source>
         <translation>Item</translation>
     </message>
@@ -1242,6 +1258,78 @@
     <message>
         <source>O sistema %1 não tem menu padrão.</source>
         <translation>System %1 has no default menu.</translation>
+    </message>
+    <message>
+        <source>Tela</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Razão</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>O operador não recebe nenhum item deste sistema.</source>
+        <translation>The operator gets no item of this system.</translation>
+    </message>
+    <message>
+        <source>Configuração própria</source>
+        <translation>Own configuration</translation>
+    </message>
+    <message>
+        <source>Concedido por grupo</source>
+        <translation>Granted by a group</translation>
+    </message>
+    <message>
+        <source>Menu padrão limitado aos grupos</source>
+        <translation>Default menu limited to the groups</translation>
+    </message>
+    <message>
+        <source>Item de comando</source>
+        <translation>Command item</translation>
+    </message>
+    <message>
+        <source>Oculto (fora do menu)</source>
+        <translation>Hidden (not in the menu)</translation>
+    </message>
+    <message>
+        <source>configuração própria</source>
+        <translation>own configuration</translation>
+    </message>
+    <message>
+        <source>concedido por grupo</source>
+        <translation>granted by a group</translation>
+    </message>
+    <message>
+        <source>concedido por: %1</source>
+        <translation>granted by: %1</translation>
+    </message>
+    <message>
+        <source>menu padrão limitado aos grupos</source>
+        <translation>default menu limited to the groups</translation>
+    </message>
+    <message>
+        <source>menu padrão limitado aos grupos: %1</source>
+        <translation>default menu limited to the groups: %1</translation>
+    </message>
+    <message>
+        <source>item de comando mantido</source>
+        <translation>command item kept</translation>
+    </message>
+    <message>
+        <source>oculto: desabilitado na configuração</source>
+        <translation>hidden: disabled in the configuration</translation>
+    </message>
+    <message>
+        <source>oculto: dentro de um item desabilitado</source>
+        <translation>hidden: inside a disabled item</translation>
+    </message>
+    <message>
+        <source>oculto: nenhum item visível dentro</source>
+        <translation>hidden: no visible item inside</translation>
+    </message>
+    <message>
+        <source>ao buscar o menu efetivo</source>
+        <translation>while fetching the effective menu</translation>
     </message>
 </context>
 </TS>

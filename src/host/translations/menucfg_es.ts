@@ -1160,6 +1160,22 @@
         <translation>botón en otro orden</translation>
     </message>
     <message>
+        <source>Menu Efetivo do Operador</source>
+        <translation>Menú Efectivo del Operador</translation>
+    </message>
+    <message>
+        <source>Menu Efetivo - %1 - %2</source>
+        <translation>Menú Efectivo - %1 - %2</translation>
+    </message>
+    <message>
+        <source>O que o operador recebe hoje no menu do sistema, pela configuração gravada: as alterações ainda não gravadas não entram.</source>
+        <translation>Lo que el operador recibe hoy en el menú del sistema, según la configuración grabada: los cambios aún no grabados no entran.</translation>
+    </message>
+    <message>
+        <source>O que o operador recebe hoje no menu do sistema, e por quê.</source>
+        <translation>Lo que el operador recibe hoy en el menú del sistema, y por qué.</translation>
+    </message>
+    <message>
         <source>Item</source>
         <translation>Ítem</translation>
     </message>
@@ -1242,6 +1258,78 @@
     <message>
         <source>O sistema %1 não tem menu padrão.</source>
         <translation>El sistema %1 no tiene menú estándar.</translation>
+    </message>
+    <message>
+        <source>Tela</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Razão</source>
+        <translation>Razón</translation>
+    </message>
+    <message>
+        <source>O operador não recebe nenhum item deste sistema.</source>
+        <translation>El operador no recibe ningún ítem de este sistema.</translation>
+    </message>
+    <message>
+        <source>Configuração própria</source>
+        <translation>Configuración propia</translation>
+    </message>
+    <message>
+        <source>Concedido por grupo</source>
+        <translation>Otorgado por grupo</translation>
+    </message>
+    <message>
+        <source>Menu padrão limitado aos grupos</source>
+        <translation>Menú estándar limitado a los grupos</translation>
+    </message>
+    <message>
+        <source>Item de comando</source>
+        <translation>Ítem de comando</translation>
+    </message>
+    <message>
+        <source>Oculto (fora do menu)</source>
+        <translation>Oculto (fuera del menú)</translation>
+    </message>
+    <message>
+        <source>configuração própria</source>
+        <translation>configuración propia</translation>
+    </message>
+    <message>
+        <source>concedido por grupo</source>
+        <translation>otorgado por grupo</translation>
+    </message>
+    <message>
+        <source>concedido por: %1</source>
+        <translation>otorgado por: %1</translation>
+    </message>
+    <message>
+        <source>menu padrão limitado aos grupos</source>
+        <translation>menú estándar limitado a los grupos</translation>
+    </message>
+    <message>
+        <source>menu padrão limitado aos grupos: %1</source>
+        <translation>menú estándar limitado a los grupos: %1</translation>
+    </message>
+    <message>
+        <source>item de comando mantido</source>
+        <translation>ítem de comando mantenido</translation>
+    </message>
+    <message>
+        <source>oculto: desabilitado na configuração</source>
+        <translation>oculto: deshabilitado en la configuración</translation>
+    </message>
+    <message>
+        <source>oculto: dentro de um item desabilitado</source>
+        <translation>oculto: dentro de un ítem deshabilitado</translation>
+    </message>
+    <message>
+        <source>oculto: nenhum item visível dentro</source>
+        <translation>oculto: ningún ítem visible dentro</translation>
+    </message>
+    <message>
+        <source>ao buscar o menu efetivo</source>
+        <translation>al buscar el menú efectivo</translation>
     </message>
 </context>
 </TS>
