@@ -106,34 +106,6 @@ QString checkRow(const TRow &row, qsizetype index, const ConfigLayout &layout, c
     return {};
 }
 
-TJsonScalar scalarOf(const QJsonValue &value)
-{
-    TJsonScalar scalar;
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        scalar.kind = TJsonScalar::Bool;
-        break;
-    case QJsonValue::Double:
-        scalar.kind = TJsonScalar::Number;
-        scalar.number = value.toDouble();
-        break;
-    case QJsonValue::String:
-        scalar.kind = TJsonScalar::String;
-        scalar.text = value.toString();
-        break;
-    case QJsonValue::Array:
-        scalar.kind = TJsonScalar::Array;
-        break;
-    case QJsonValue::Object:
-        scalar.kind = TJsonScalar::Object;
-        break;
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return scalar;
-}
-
 // A little more than the last answer of the kind: most answers then fit without growing.
 qsizetype expectedBytes(const std::atomic<qsizetype> &lastBytes)
 {
@@ -410,11 +382,11 @@ RemoteResult MenuService::setMenu(const QString &kind, const QString &code, cons
                 return false;
             const QJsonValue value = rowList.at(index);
             if (!value.isArray())
-                refuseRowNotList(index, scalarOf(value).kind);
+                refuseRowNotList(index, toScalar(value).kind);
             const QJsonArray array = value.toArray();
             cells.clear();
             for (const QJsonValue &cell : array)
-                cells.push_back(scalarOf(cell));
+                cells.push_back(toScalar(cell));
             decodeRowCells(cells, index, fields, row);
             return true;
         },

@@ -275,6 +275,18 @@ protected:
         }
     }
 
+    // The state now is the one recorded for the stack's position; a fault names the step.
+    ::testing::AssertionResult noEstadoGravado(const std::vector<QStringList> &estados, const char *acao,
+                                               const QString &nome)
+    {
+        const QStringList agora = estado();
+        const QStringList &esperado = estados[std::size_t(pilha.index())];
+        if (agora == esperado)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << acao << " of " << nome.toStdString() << "\n"
+                                             << diferenca(agora, esperado);
+    }
+
     TEdicaoMenu edicao;
     QUndoStack pilha;
     TClientDataSet importada;
@@ -297,12 +309,7 @@ TEST_F(ComandosEdicao, RandomSequencesUndoToTheStartAndRedoToTheEnd)
                 for (int k = 1 + sorteio(3); k > 0 && pilha.canUndo(); --k) {
                     const QString nome = pilha.undoText();
                     pilha.undo();
-                    {
-                        const QStringList agora = estado();
-                        const QStringList &esperado = estados[std::size_t(pilha.index())];
-                        ASSERT_TRUE(agora == esperado) << "undo of " << nome.toStdString() << "\n"
-                                                       << diferenca(agora, esperado);
-                    }
+                    ASSERT_TRUE(noEstadoGravado(estados, "undo", nome));
                 }
             }
             const int antes = pilha.index();
@@ -320,22 +327,12 @@ TEST_F(ComandosEdicao, RandomSequencesUndoToTheStartAndRedoToTheEnd)
         while (pilha.canUndo()) {
             const QString nome = pilha.undoText();
             pilha.undo();
-            {
-                const QStringList agora = estado();
-                const QStringList &esperado = estados[std::size_t(pilha.index())];
-                ASSERT_TRUE(agora == esperado) << "undo of " << nome.toStdString() << "\n"
-                                               << diferenca(agora, esperado);
-            }
+            ASSERT_TRUE(noEstadoGravado(estados, "undo", nome));
         }
         while (pilha.canRedo()) {
             const QString nome = pilha.redoText();
             pilha.redo();
-            {
-                const QStringList agora = estado();
-                const QStringList &esperado = estados[std::size_t(pilha.index())];
-                ASSERT_TRUE(agora == esperado) << "redo of " << nome.toStdString() << "\n"
-                                               << diferenca(agora, esperado);
-            }
+            ASSERT_TRUE(noEstadoGravado(estados, "redo", nome));
         }
     }
 }

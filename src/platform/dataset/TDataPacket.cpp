@@ -20,33 +20,6 @@ const QString KeyType = QStringLiteral("type");
 const QString KeySize = QStringLiteral("size");
 const QString KeyNullable = QStringLiteral("nullable");
 
-TJsonScalar toScalar(const QJsonValue &value)
-{
-    TJsonScalar scalar;
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        scalar.kind = TJsonScalar::Bool;
-        break;
-    case QJsonValue::Double:
-        scalar.kind = TJsonScalar::Number;
-        scalar.number = value.toDouble();
-        break;
-    case QJsonValue::String:
-        scalar.kind = TJsonScalar::String;
-        scalar.text = value.toString();
-        break;
-    case QJsonValue::Array:
-        scalar.kind = TJsonScalar::Array;
-        break;
-    case QJsonValue::Object:
-        scalar.kind = TJsonScalar::Object;
-        break;
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return scalar;
-}
 
 QString describe(const QJsonValue &value)
 {
@@ -294,6 +267,34 @@ private:
 };
 
 } // namespace
+
+TJsonScalar toScalar(const QJsonValue &value)
+{
+    TJsonScalar scalar;
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        scalar.kind = TJsonScalar::Bool;
+        break;
+    case QJsonValue::Double:
+        scalar.kind = TJsonScalar::Number;
+        scalar.number = value.toDouble();
+        break;
+    case QJsonValue::String:
+        scalar.kind = TJsonScalar::String;
+        scalar.text = value.toString();
+        break;
+    case QJsonValue::Array:
+        scalar.kind = TJsonScalar::Array;
+        break;
+    case QJsonValue::Object:
+        scalar.kind = TJsonScalar::Object;
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return scalar;
+}
 
 QString fieldTypeName(TFieldType type)
 {

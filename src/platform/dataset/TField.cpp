@@ -12,37 +12,29 @@ const TFieldDef &TField::def() const
 
 bool TField::isNull() const
 {
-    def();
-    const TCell *cell = m_dataSet->d->currentCell(m_index);
-    return !cell || std::holds_alternative<std::monostate>(*cell);
+    return std::holds_alternative<std::monostate>(cell());
 }
 
 QVariant TField::value() const
 {
-    def();
-    const TCell *cell = m_dataSet->d->currentCell(m_index);
-    if (!cell)
-        return {};
-    if (const auto *text = std::get_if<QString>(cell))
-        return *text;
-    if (const auto *number = std::get_if<qint32>(cell))
-        return *number;
-    if (const auto *bytes = std::get_if<QByteArray>(cell))
-        return *bytes;
-    return {};
+    return std::visit(
+        [](const auto &held) -> QVariant {
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>)
+                return {};
+            else
+                return held;
+        },
+        cell());
 }
 
 QString TField::asString() const
 {
-    def();
-    const TCell *cell = m_dataSet->d->currentCell(m_index);
-    if (!cell)
-        return {};
-    if (const auto *text = std::get_if<QString>(cell))
+    const TCell &held = cell();
+    if (const auto *text = std::get_if<QString>(&held))
         return *text;
-    if (const auto *number = std::get_if<qint32>(cell))
+    if (const auto *number = std::get_if<qint32>(&held))
         return QString::number(*number);
-    if (const auto *bytes = std::get_if<QByteArray>(cell))
+    if (const auto *bytes = std::get_if<QByteArray>(&held))
         return QString::fromLatin1(*bytes);
     return {};
 }
@@ -50,12 +42,10 @@ QString TField::asString() const
 int TField::asInteger() const
 {
     const TFieldDef &field = def();
-    const TCell *cell = m_dataSet->d->currentCell(m_index);
-    if (!cell)
-        return 0;
-    if (const auto *number = std::get_if<qint32>(cell))
+    const TCell &held = cell();
+    if (const auto *number = std::get_if<qint32>(&held))
         return *number;
-    if (const auto *text = std::get_if<QString>(cell)) {
+    if (const auto *text = std::get_if<QString>(&held)) {
         bool ok = false;
         const int value = text->trimmed().toInt(&ok);
         if (!ok)
@@ -63,7 +53,7 @@ int TField::asInteger() const
                      .arg(quoted(*text), quoted(field.name)));
         return value;
     }
-    if (std::holds_alternative<QByteArray>(*cell))
+    if (std::holds_alternative<QByteArray>(held))
         fail(QStringLiteral("O campo %1 é gráfico e não tem valor inteiro.").arg(quoted(field.name)));
     return 0;
 }
@@ -73,20 +63,17 @@ QByteArray TField::asBytes() const
     const TFieldDef &field = def();
     if (field.type != TFieldType::Graphic)
         fail(QStringLiteral("O campo %1 não é gráfico.").arg(quoted(field.name)));
-    const TCell *cell = m_dataSet->d->currentCell(m_index);
-    if (!cell)
-        return {};
-    if (const auto *bytes = std::get_if<QByteArray>(cell))
-        return *bytes;
-    return {};
+    const auto *bytes = std::get_if<QByteArray>(&cell());
+    return bytes ? *bytes : QByteArray();
 }
 
+// The current row's cell; a null cell where the dataset has no current row.
 const TCell &TField::cell() const
 {
     static const TCell null;
     def();
-    const TCell *cell = m_dataSet->d->currentCell(m_index);
-    return cell ? *cell : null;
+    const TCell *current = m_dataSet->d->currentCell(m_index);
+    return current ? *current : null;
 }
 
 QByteArray TField::asBitmap() const

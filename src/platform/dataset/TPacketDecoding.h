@@ -24,6 +24,9 @@ struct TJsonScalar
     QString text;
 };
 
+// A value of a parsed document as a cell sees it.
+TJsonScalar toScalar(const QJsonValue &value);
+
 [[noreturn]] void refusePacket(const QString &detail);
 QString describe(TJsonScalar::Kind kind);
 QList<TFieldDef> decodeFieldDefs(const QJsonArray &fieldArray);
