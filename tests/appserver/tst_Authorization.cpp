@@ -132,20 +132,14 @@ void expectOutcome(const RpcReply &reply, Outcome expected, const std::string &w
     }
 }
 
-class AuthorizationTest : public ::testing::TestWithParam<DatabaseKind>
+// The demo's own data: its operators have passwords.
+class AuthorizationTest : public DemoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        m_database = std::make_unique<TestDatabase>(GetParam());
-        if (m_database->url().isEmpty())
-            GTEST_SKIP() << m_database->skipReason().toStdString();
-        QString output;
-        ASSERT_EQ(loadDemo(m_database->url(), QStringLiteral(MENUCFG_DEMO_DATA), &output), 0)
-            << output.toStdString();
-    }
+    QString dataDir() const override { return QStringLiteral(MENUCFG_DEMO_DATA); }
 
-    std::unique_ptr<ServerProcess> startServer(const QStringList &extraArgs = {})
+    // A server of the test's own, where calls need a session.
+    std::unique_ptr<ServerProcess> startSignInServer(const QStringList &extraArgs = {})
     {
         auto server =
             std::make_unique<ServerProcess>(m_database->url(), extraArgs, ServerProcess::Access::SignIn);
@@ -175,13 +169,11 @@ protected:
         ASSERT_TRUE(config) << error.toStdString();
         openConnection(*config)->execute(sql);
     }
-
-    std::unique_ptr<TestDatabase> m_database;
 };
 
 TEST_P(AuthorizationTest, EachRoleAgainstEachMethod)
 {
-    const std::unique_ptr<ServerProcess> server = startServer({"--token", "segredo-do-servidor"});
+    const std::unique_ptr<ServerProcess> server = startSignInServer({"--token", "segredo-do-servidor"});
     const int port = server->port();
 
     struct Role
@@ -243,7 +235,7 @@ TEST_P(AuthorizationTest, EachRoleAgainstEachMethod)
 
 TEST_P(AuthorizationTest, SignInAnswersTheOperatorAndWhetherHeConfigures)
 {
-    const std::unique_ptr<ServerProcess> server = startServer();
+    const std::unique_ptr<ServerProcess> server = startSignInServer();
     struct Case
     {
         QString code;
@@ -266,7 +258,7 @@ TEST_P(AuthorizationTest, SignInAnswersTheOperatorAndWhetherHeConfigures)
 
 TEST_P(AuthorizationTest, GrantFollowsTheEffectiveMenu)
 {
-    const std::unique_ptr<ServerProcess> server = startServer();
+    const std::unique_ptr<ServerProcess> server = startSignInServer();
     const QJsonArray groupMenu{"9999", "G", "02", "FIN", "S"};
     const QByteArray admin = signIn(server->port(), Admin, Passwords[Admin]);
     RpcClient client(server->port(), admin);
@@ -288,7 +280,7 @@ TEST_P(AuthorizationTest, GrantFollowsTheEffectiveMenu)
 
 TEST_P(AuthorizationTest, SessionsExpireAndEndOnSignOut)
 {
-    const std::unique_ptr<ServerProcess> server = startServer({"--session-idle", "1"});
+    const std::unique_ptr<ServerProcess> server = startSignInServer({"--session-idle", "1"});
     const QJsonArray ownMenu{"9999", "O", Cashier, "GER", "S"};
     {
         RpcClient client(server->port(), signIn(server->port(), Cashier, Passwords[Cashier]));
@@ -304,7 +296,7 @@ TEST_P(AuthorizationTest, SessionsExpireAndEndOnSignOut)
 
 TEST_P(AuthorizationTest, AnOperatorChangesHisOwnPassword)
 {
-    const std::unique_ptr<ServerProcess> server = startServer();
+    const std::unique_ptr<ServerProcess> server = startSignInServer();
     const int port = server->port();
     const QString novaSenha = QStringLiteral("nova-senha-da-ana");
     RpcClient semSessao(port);
@@ -348,7 +340,7 @@ TEST_P(AuthorizationTest, AnOperatorChangesHisOwnPassword)
 
 TEST_P(AuthorizationTest, FailuresForOneOperatorFromAnyAddressSlowHimForAtMostHalfAMinute)
 {
-    const std::unique_ptr<ServerProcess> server = startServer();
+    const std::unique_ptr<ServerProcess> server = startSignInServer();
     // Forty failures for the administrator's code from elsewhere, the last one 29 s ago.
     const qint64 agora = QDateTime::currentSecsSinceEpoch();
     execute(QStringLiteral("INSERT INTO FALHAENTRADA (DSENDERECO, NRFALHAS, NRULTIMAFALHA) VALUES "
@@ -372,8 +364,8 @@ TEST_P(AuthorizationTest, FailuresForOneOperatorFromAnyAddressSlowHimForAtMostHa
 
 TEST_P(AuthorizationTest, TwoServersShareSessionsAndFailures)
 {
-    const std::unique_ptr<ServerProcess> first = startServer();
-    const std::unique_ptr<ServerProcess> second = startServer();
+    const std::unique_ptr<ServerProcess> first = startSignInServer();
+    const std::unique_ptr<ServerProcess> second = startSignInServer();
     const QByteArray token = signIn(first->port(), Support, Passwords[Support]);
     RpcClient onSecond(second->port(), token);
     EXPECT_FALSE(onSecond.call(QStringLiteral("getMenuGrupOper"), {"06"}).isError());
@@ -420,7 +412,7 @@ TEST_P(AuthorizationTest, PasswdReadsStandardInput)
         EXPECT_EQ(passwd.exitCode(), c.exitCode)
             << c.what << ": " << passwd.readAllStandardError().constData();
     }
-    const std::unique_ptr<ServerProcess> server = startServer();
+    const std::unique_ptr<ServerProcess> server = startSignInServer();
     EXPECT_TRUE(signIn(server->port(), Cashier, Passwords[Cashier]).isEmpty());
     EXPECT_FALSE(signIn(server->port(), Cashier, QStringLiteral("nova senha ç")).isEmpty());
 }
