@@ -1,5 +1,6 @@
 #include "storage/PacketRowReader.h"
 
+#include "TJsonScanner.h"
 #include "TPacketDecoding.h"
 #include "storage/Utf8.h"
 
@@ -272,32 +273,13 @@ void PacketRowReader::refuseLoneSurrogate() const
 double PacketRowReader::readNumber()
 {
     const char *begin = m_p;
-    if (peek() == '-')
-        ++m_p;
-    if (peek() == '0') {
-        ++m_p;
-    } else if (isDigit(peek())) {
-        while (isDigit(peek()))
-            ++m_p;
-    } else {
-        malformed("valor desconhecido");
+    const char *end = JsonNumberEnd(m_p, m_end);
+    if (!end) {
+        // A number that begins well and then breaks is malformed; anything else is no value.
+        const char *first = begin < m_end && *begin == '-' ? begin + 1 : begin;
+        malformed(first < m_end && isDigit(*first) ? "número malformado" : "valor desconhecido");
     }
-    if (peek() == '.') {
-        ++m_p;
-        if (!isDigit(peek()))
-            malformed("número malformado");
-        while (isDigit(peek()))
-            ++m_p;
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        ++m_p;
-        if (peek() == '+' || peek() == '-')
-            ++m_p;
-        if (!isDigit(peek()))
-            malformed("número malformado");
-        while (isDigit(peek()))
-            ++m_p;
-    }
+    m_p = end;
     double value = 0;
     std::from_chars(begin, m_p, value);
     return value;

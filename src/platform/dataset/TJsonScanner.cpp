@@ -302,40 +302,54 @@ void TJsonScanner::literal(const char *word, qsizetype length)
     m_p += length;
 }
 
+const char *JsonNumberEnd(const char *p, const char *end, bool *integral)
+{
+    const auto at = [&p, end] { return p < end ? *p : '\0'; };
+    const auto digit = [&at] { return at() >= '0' && at() <= '9'; };
+    const auto digits = [&p, &digit] {
+        while (digit())
+            ++p;
+    };
+    bool whole = true;
+    if (at() == '-')
+        ++p;
+    if (at() == '0')
+        ++p;
+    else if (digit())
+        digits();
+    else
+        return nullptr;
+    if (at() == '.') {
+        ++p;
+        if (!digit())
+            return nullptr;
+        digits();
+        whole = false;
+    }
+    if (at() == 'e' || at() == 'E') {
+        ++p;
+        if (at() == '+' || at() == '-')
+            ++p;
+        if (!digit())
+            return nullptr;
+        digits();
+        whole = false;
+    }
+    if (integral)
+        *integral = whole;
+    return p;
+}
+
 double TJsonScanner::parseNumber()
 {
     const char *start = m_p;
-    if (peek() == '-')
-        ++m_p;
-    const char *digits = m_p;
-    if (peek() == '0') {
-        ++m_p;
-    } else if (isDigit(peek())) {
-        while (isDigit(peek()))
-            ++m_p;
-    } else {
-        notPlain();
-    }
-    const qsizetype digitCount = m_p - digits;
     bool integral = true;
-    if (peek() == '.') {
-        ++m_p;
-        if (!isDigit(peek()))
-            notPlain();
-        while (isDigit(peek()))
-            ++m_p;
-        integral = false;
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        ++m_p;
-        if (peek() == '+' || peek() == '-')
-            ++m_p;
-        if (!isDigit(peek()))
-            notPlain();
-        while (isDigit(peek()))
-            ++m_p;
-        integral = false;
-    }
+    const char *fim = JsonNumberEnd(m_p, m_end, &integral);
+    if (!fim)
+        notPlain();
+    m_p = fim;
+    const char *digits = start + (*start == '-' ? 1 : 0);
+    const qsizetype digitCount = m_p - digits;
     if (integral && digitCount <= 15) {
         qint64 magnitude = 0;
         for (const char *d = digits; d < digits + digitCount; ++d)

@@ -14,6 +14,11 @@ struct TJsonNotPlain
 {
 };
 
+// Where the JSON number that starts at p ends (the grammar of RFC 8259: sign, integer part
+// without leading zeros, fraction, exponent), or null when no number starts there; *integral
+// tells whether it has neither fraction nor exponent.
+const char *JsonNumberEnd(const char *p, const char *end, bool *integral = nullptr);
+
 // A forward-only walk over JSON bytes, for the readers that must not build a QJsonDocument of a
 // large answer. Values are either read (scalars, keys) or skipped with their syntax checked,
 // without building any text on the way.
