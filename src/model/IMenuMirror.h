@@ -18,7 +18,7 @@ public:
     virtual void AddEntry(TPreviewEntry *parent, TPreviewEntry *entry) = 0;
     virtual void RemoveEntry(TPreviewEntry *entry) = 0; // detaches it from its parent
     virtual void SetMenuIndex(TPreviewEntry *entry, int position) = 0;
-    virtual void SetAttributes(TPreviewEntry *entry, const TPreviewAttributes &attributes) = 0;
+    virtual void SetAttributes(TPreviewEntry *entry, TPreviewAttributes attributes) = 0;
     virtual void SetVisible(TPreviewEntry *entry, bool visible) = 0;
     // The image list the entries' image indexes refer to; null removes it.
     virtual void SetImages(const TImageList *images) = 0;

@@ -64,21 +64,46 @@ struct TCamposMenu
 };
 
 // A cell's text as TField::asString gives it, without copying a text cell (nearly all of them).
-const QString &TextoCelula(const TField &campo, QString &rascunho)
+const QString &TextoCelula(const TCell &cell, const TField &campo, QString &rascunho)
 {
-    const TCell &cell = campo.cell();
     if (const auto *texto = std::get_if<QString>(&cell))
         return *texto;
     rascunho = campo.asString();
     return rascunho;
 }
 
-int InteiroCelula(const TField &campo)
+int InteiroCelula(const TCell &cell, const TField &campo)
 {
-    const TCell &cell = campo.cell();
     if (const auto *numero = std::get_if<qint32>(&cell))
         return *numero;
     return campo.asInteger(); // a text column, null or an error: as the field says
+}
+
+bool EhNula(const TCell &cell)
+{
+    return std::holds_alternative<std::monostate>(cell);
+}
+
+// Whether the grants hold a screen code, letter case ignored. A load looks up every screen of
+// the menu: short codes are folded on the stack, ASCII without a call.
+bool Concede(const QSet<QString> &concessoes, const QString &bpl)
+{
+    constexpr qsizetype Curto = 32;
+    if (bpl.size() > Curto)
+        return concessoes.contains(bpl.toCaseFolded());
+    char16_t dobrado[Curto];
+    const char16_t *unidades = reinterpret_cast<const char16_t *>(bpl.constData());
+    for (qsizetype i = 0; i < bpl.size(); ++i) {
+        const char16_t unit = unidades[i];
+        if (unit < 0x80) {
+            dobrado[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+            continue;
+        }
+        if (QChar::isSurrogate(unit))
+            return concessoes.contains(bpl.toCaseFolded()); // folding takes whole code points
+        dobrado[i] = QChar::toCaseFolded(unit);
+    }
+    return concessoes.contains(QString::fromRawData(reinterpret_cast<const QChar *>(dobrado), bpl.size()));
 }
 
 } // namespace
@@ -120,8 +145,11 @@ TConfigMenuModel::TConfigMenuModel(IMenuMirror &mnuMenus, IToolBarMirror &tobMen
 
 bool TConfigMenuModel::EhLinhaEspecial(const QString &codigo, const QString &caption)
 {
-    if (codigo.startsWith(QLatin1String("SEP")) || codigo.startsWith(QLatin1String("XXX")) ||
-        codigo == QLatin1String("VERSAO"))
+    // Every row of a load comes through here: the first letter rules out nearly all of them.
+    const char16_t inicial = codigo.isEmpty() ? u'\0' : codigo.front().unicode();
+    if ((inicial == u'S' && codigo.startsWith(QLatin1String("SEP"))) ||
+        (inicial == u'X' && codigo.startsWith(QLatin1String("XXX"))) ||
+        (inicial == u'V' && codigo == QLatin1String("VERSAO")))
         return true;
     return caption.size() == 8 && caption.at(1) == QLatin1Char('.') && caption.at(4) == QLatin1Char('.');
 }
@@ -135,7 +163,7 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
     {
         TAtualizacao atualizacao(tree);
         try {
-            CarregaItens(tree, dataset, ValidaGrupo, botoes);
+            CarregaItens(tree, dataset, ValidaGrupo, MontaMenu, botoes);
             MarcaItensPadrao(botoes.marcas);
         } catch (...) {
             // The nodes made so far stay, each with its preview entry, as everywhere else, and
@@ -151,10 +179,10 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
         RemoveItensVazios(tree);
         m_podados = nullptr;
         if (MontaMenu) {
-            // Preview entries are made once the pruning has settled which nodes stay, so that
+            // Preview entries are placed once the pruning has settled which nodes stay, so that
             // it never has to take entries out of the middle of a menu.
             for (TMenuNode *node : tree.Nodes())
-                CriaItemMenu(node);
+                ColocaItemMenu(node);
             AjustaMenuVisivel(tree);
             MontaBarraBotoes(tree, botoes);
             m_tobMenus.RefreshButtons();
@@ -173,12 +201,14 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
 // One node per item row, in the text order of the item codes, nested by level. The toolbar
 // rows are noted on the way, each with the node its item made.
 void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo,
-                                    TCargaBotoes &botoes)
+                                    bool MontaMenu, TCargaBotoes &botoes)
 {
     dataset.setIndexFieldNames(cdMenuItem);
     TCamposMenu campos(dataset);
     TField posicao = dataset.fieldByName(nrButtonLeft);
-    const bool validaGrupo = ValidaGrupo && TemConcessoesGrupo();
+    // The grants are looked up once for the load; none when the groups grant nothing.
+    const QSet<QString> *concessoes = Concessoes();
+    const bool validaGrupo = ValidaGrupo && concessoes;
     const bool operador = m_contexto.FTipoOperGrup == QLatin1String("O");
     TMenuNode *atual = nullptr;
     QString rascunhoCodigo;
@@ -186,9 +216,13 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
     QString rascunhoBpl;
     QString codigoAnterior;
     for (dataset.first(); !dataset.eof(); dataset.next()) {
-        const QString &codigo = TextoCelula(campos.codigo, rascunhoCodigo);
-        const QString &caption = TextoCelula(campos.caption, rascunhoCaption);
-        const bool temPosicao = !std::holds_alternative<std::monostate>(posicao.cell());
+        const std::span<const TCell> linha = dataset.currentCells();
+        const auto celula = [&linha](const TField &campo) -> const TCell & {
+            return linha[std::size_t(campo.index())];
+        };
+        const QString &codigo = TextoCelula(celula(campos.codigo), campos.codigo, rascunhoCodigo);
+        const QString &caption = TextoCelula(celula(campos.caption), campos.caption, rascunhoCaption);
+        const bool temPosicao = !EhNula(celula(posicao));
         if (EhLinhaEspecial(codigo, caption)) {
             if (codigo.startsWith(QLatin1String("XXX"))) {
                 // The default tree does not change while another tree loads: its marks are
@@ -199,7 +233,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
                     botoes.marcas.push_back(codigo.mid(4));
             }
             if (temPosicao)
-                botoes.linhas.push_back({InteiroCelula(posicao), codigo, nullptr});
+                botoes.linhas.push_back({InteiroCelula(celula(posicao), posicao), codigo, nullptr});
             continue;
         }
 
@@ -213,23 +247,23 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             dados.Caption = caption;
             dados.CaptionPadrao = caption;
         }
-        dados.Bpl = TextoCelula(campos.bpl, rascunhoBpl);
-        dados.TipoMenu = InteiroCelula(campos.tipo);
-        if (validaGrupo && !dados.Bpl.isEmpty() && !GrupoConcede(dados.Bpl))
+        dados.Bpl = TextoCelula(celula(campos.bpl), campos.bpl, rascunhoBpl);
+        dados.TipoMenu = InteiroCelula(celula(campos.tipo), campos.tipo);
+        if (validaGrupo && !dados.Bpl.isEmpty() && !Concede(*concessoes, dados.Bpl))
             dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
-        dados.Atalho = quint16(InteiroCelula(campos.atalho) & 0xffff);
-        dados.Grupo = InteiroCelula(campos.grupo);
-        const QString texto = TextoDoNo(dados);
+        dados.Atalho = quint16(InteiroCelula(celula(campos.atalho), campos.atalho) & 0xffff);
+        dados.Grupo = InteiroCelula(celula(campos.grupo), campos.grupo);
+        QString texto = TextoDoNo(dados);
         const bool temBpl = !dados.Bpl.isEmpty();
 
         // Levels nest one step at a time; a level above the top (negative) counts as the top.
-        const int nivel = InteiroCelula(campos.nivel);
+        const int nivel = InteiroCelula(celula(campos.nivel), campos.nivel);
         if (!atual || nivel > atual->Level()) {
-            atual = tree.AddChild(atual, std::move(dados), texto);
+            atual = tree.AddChild(atual, std::move(dados), std::move(texto));
         } else {
             while (nivel < atual->Level() && atual->Parent())
                 atual = atual->Parent();
-            atual = tree.Add(atual, std::move(dados), texto);
+            atual = tree.Add(atual, std::move(dados), std::move(texto));
         }
         // Rows come in code order, so a repeated code follows its first row. A code cut to the
         // record's length names no node.
@@ -237,13 +271,20 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
         botoes.codigosRepetidos = botoes.codigosRepetidos || guardado == codigoAnterior;
         codigoAnterior = guardado;
         if (temPosicao)
-            botoes.linhas.push_back({InteiroCelula(posicao), codigo, guardado == codigo ? atual : nullptr});
+            botoes.linhas.push_back(
+                {InteiroCelula(celula(posicao), posicao), codigo, guardado == codigo ? atual : nullptr});
 
-        if (operador && temBpl)
-            CanBeChanged(atual);
-        if (!std::holds_alternative<std::monostate>(campos.imagem.cell()))
+        if (operador && temBpl && concessoes && Concede(*concessoes, atual->Data()->Bpl))
+            MarcaConcedido(atual, true);
+        if (!EhNula(celula(campos.imagem)))
             atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
         atual->SetStateIndex(IndiceEstado(*atual->Data()));
+        if (MontaMenu) {
+            // The entry takes the record's texts now, while they are at hand; it is placed
+            // once the pruning is done.
+            atual->Data()->MenuItem = m_mnuMenus.CreateEntry();
+            AtualizaItemMenu(atual);
+        }
     }
 }
 
@@ -266,22 +307,21 @@ int TConfigMenuModel::AdicionaImagem(const QByteArray &bitmap, const QString &co
 void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
 {
     TAtualizacao atualizacao(tree);
-    const auto &nodes = tree.Nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        TDadosMenu *dados = (*it)->Data();
+    // Each node's mirrors go right before the node: their texts are the node's, still at hand.
+    tree.Clear([this, LimpaBotoes](TMenuNode *node) {
+        TDadosMenu *dados = node->Data();
         if (!dados)
-            continue;
+            return;
         if (dados->MenuItem)
             m_mnuMenus.DestroyEntry(std::exchange(dados->MenuItem, nullptr));
         TToolControl *botao = std::exchange(dados->Botao, nullptr);
         if (botao && !LimpaBotoes) // otherwise the Clear below takes it with all the others
             m_tobMenus.DestroyButton(botao);
-    }
+    });
     if (LimpaBotoes) {
         m_tobMenus.Clear();
         m_tobMenus.SetVisible(false);
     }
-    tree.Clear();
 }
 
 // The first default node of each marked screen, found in one walk over the default tree
@@ -527,10 +567,10 @@ QSet<QString> TConfigMenuModel::LeConcessoes() const
     return concessoes;
 }
 
-bool TConfigMenuModel::GrupoConcede(const QString &bpl)
+const QSet<QString> *TConfigMenuModel::Concessoes()
 {
     if (!TemConcessoesGrupo())
-        return false;
+        return nullptr;
     // The grants are read into an index once and kept while the editor holds the same dataset
     // with the same rows: a drop looks up one screen, not the whole table.
     TClientDataSet *grupo = m_contexto.cdsConfigGrupo;
@@ -539,28 +579,30 @@ bool TConfigMenuModel::GrupoConcede(const QString &bpl)
         m_concessoesDe = grupo;
         m_concessoesLinhas = grupo->recordCount();
     }
-    // A load looks up every screen of the menu: short codes are folded on the stack.
-    constexpr qsizetype Curto = 32;
-    if (bpl.size() > Curto)
-        return m_concessoes->contains(bpl.toCaseFolded());
-    char16_t dobrado[Curto];
-    for (qsizetype i = 0; i < bpl.size(); ++i) {
-        const char16_t unit = bpl.utf16()[i];
-        if (QChar::isSurrogate(unit))
-            return m_concessoes->contains(bpl.toCaseFolded()); // folding takes whole code points
-        dobrado[i] = QChar::toCaseFolded(unit);
-    }
-    return m_concessoes->contains(QString::fromRawData(reinterpret_cast<const QChar *>(dobrado), bpl.size()));
+    return &*m_concessoes;
+}
+
+bool TConfigMenuModel::GrupoConcede(const QString &bpl)
+{
+    const QSet<QString> *concessoes = Concessoes();
+    return concessoes && Concede(*concessoes, bpl);
 }
 
 void TConfigMenuModel::CanBeChanged(TMenuNode *node)
 {
-    if (!node || !node->Data() || node->Data()->Bpl.isEmpty() || !TemConcessoesGrupo())
+    if (!node || !node->Data() || node->Data()->Bpl.isEmpty() || !GrupoConcede(node->Data()->Bpl))
         return;
-    if (!GrupoConcede(node->Data()->Bpl))
-        return;
+    MarcaConcedido(node, false);
+}
+
+// The granted node and its ancestors are no longer the operator's own. While a tree loads, an
+// ancestor already marked had its own ancestors marked with it, so the walk stops there.
+void TConfigMenuModel::MarcaConcedido(TMenuNode *node, bool carga)
+{
     for (TMenuNode *atual = node; atual && atual->Data(); atual = atual->Parent()) {
         TDadosMenu *dados = atual->Data();
+        if (carga && atual != node && !dados->Proprio)
+            break;
         dados->Proprio = false;
         if (dados->TipoMenu < 0) {
             atual->SetStateIndex(-1);
@@ -637,6 +679,18 @@ void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
     PosicionaItemMenu(node);
 }
 
+// A loaded node's entry, made while the node was: shown as its record says and placed.
+void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
+{
+    TDadosMenu *dados = node->Data();
+    if (!dados || !dados->MenuItem) {
+        CriaItemMenu(node);
+        return;
+    }
+    m_mnuMenus.SetVisible(dados->MenuItem, !Oculto(*dados));
+    PosicionaItemMenu(node);
+}
+
 void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)
 {
     TDadosMenu *dados = node ? node->Data() : nullptr;
@@ -649,7 +703,7 @@ void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)
     atributos.imageIndex = node->ImageIndex();
     atributos.hint = dados->Bpl;
     atributos.checked = TipoMenu::TemMarca(dados->TipoMenu);
-    m_mnuMenus.SetAttributes(dados->MenuItem, atributos);
+    m_mnuMenus.SetAttributes(dados->MenuItem, std::move(atributos));
     m_mnuMenus.SetVisible(dados->MenuItem, !Oculto(*dados));
 }
 

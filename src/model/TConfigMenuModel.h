@@ -100,7 +100,9 @@ private:
         std::unordered_set<const TMenuNode *> podados; // nodes the pruning took
         std::vector<QString> marcas;                   // screens marked on the default tree
     };
-    void CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo, TCargaBotoes &botoes);
+    void CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bool ValidaGrupo, bool MontaMenu,
+                      TCargaBotoes &botoes);
+    void ColocaItemMenu(TMenuNode *node);
     void MontaBarraBotoes(TMenuTree &tree, TCargaBotoes &botoes);
     void MarcaItensPadrao(const std::vector<QString> &marcas);
     void AjustaMenuVisivel(TMenuTree &tree);
@@ -113,6 +115,8 @@ private:
     void GravaNo(TCamposGravacao &campos, TMenuNode *node, const QString &codigoPai);
     void GravaSeparadores(TCamposGravacao &campos);
     QSet<QString> LeConcessoes() const;
+    const QSet<QString> *Concessoes();
+    void MarcaConcedido(TMenuNode *node, bool carga);
 
     IMenuMirror &m_mnuMenus;
     IToolBarMirror &m_tobMenus;

@@ -56,24 +56,24 @@ TMenuNode *TMenuTree::Add(TMenuNode *sibling, std::unique_ptr<TDadosMenu> data, 
     return Insert(sibling ? sibling->Parent() : nullptr, data.get(), text);
 }
 
-TMenuNode *TMenuTree::AddChild(TMenuNode *parent, TDadosMenu &&data, const QString &text)
+TMenuNode *TMenuTree::AddChild(TMenuNode *parent, TDadosMenu &&data, QString text)
 {
-    return Insert(parent, &data, text);
+    return Insert(parent, &data, std::move(text));
 }
 
-TMenuNode *TMenuTree::Add(TMenuNode *sibling, TDadosMenu &&data, const QString &text)
+TMenuNode *TMenuTree::Add(TMenuNode *sibling, TDadosMenu &&data, QString text)
 {
-    return Insert(sibling ? sibling->Parent() : nullptr, &data, text);
+    return Insert(sibling ? sibling->Parent() : nullptr, &data, std::move(text));
 }
 
-TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, const QString &text)
+TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text)
 {
     TMenuNode *owner = ParentOrRoot(parent);
     const int row = owner->Count();
     if (Announcing())
         m_observer->nodeAboutToBeInserted(parent, row);
     TMenuNode *added = NewNode(owner, data, owner->m_level + 1);
-    added->m_text = text;
+    added->m_text = std::move(text);
     added->m_row = row;
     owner->m_children.push_back(added);
     ++m_count;
@@ -152,19 +152,23 @@ void TMenuTree::DeleteChildren(TMenuNode *parent, const std::vector<bool> &remov
     EndUpdate();
 }
 
-void TMenuTree::Clear()
+void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
 {
     BeginUpdate();
     if (m_selected) {
         m_selected = nullptr;
         m_selectionChangedWhileUpdating = true;
     }
-    auto children = std::move(m_root->m_children);
+    BuildPreorder();
+    for (auto it = m_preorder.rbegin(); it != m_preorder.rend(); ++it) {
+        if (beforeRelease)
+            beforeRelease(*it);
+        ReleaseNode(*it, false);
+    }
+    m_preorder.clear();
     m_root->m_children.clear();
     m_root->m_childRowsValid = true;
     m_count = 0;
-    for (TMenuNode *node : children)
-        Destroy(node, false);
     m_nodes.Recomeca();
     StructureChanged();
     EndUpdate();

@@ -39,8 +39,8 @@ public:
     TMenuNode *AddChild(TMenuNode *parent, std::unique_ptr<TDadosMenu> data, const QString &text = {});
     TMenuNode *Add(TMenuNode *sibling, std::unique_ptr<TDadosMenu> data, const QString &text = {});
     // The same with the record moved into the node, for loaders that make many.
-    TMenuNode *AddChild(TMenuNode *parent, TDadosMenu &&data, const QString &text);
-    TMenuNode *Add(TMenuNode *sibling, TDadosMenu &&data, const QString &text);
+    TMenuNode *AddChild(TMenuNode *parent, TDadosMenu &&data, QString text);
+    TMenuNode *Add(TMenuNode *sibling, TDadosMenu &&data, QString text);
 
     // Moves a node with its subtree. A move onto the node itself or into its own subtree is
     // refused and answers false; the tree stays as it was.
@@ -50,7 +50,9 @@ public:
     void Delete(TMenuNode *node);
     // Deletes the children of a parent (null: top level) whose flag is set, in one pass.
     void DeleteChildren(TMenuNode *parent, const std::vector<bool> &remove);
-    void Clear();
+    // Deletes every node, last first and children before their parents; beforeRelease sees
+    // each node just before it goes, so that what it holds goes together with it.
+    void Clear(const std::function<void(TMenuNode *)> &beforeRelease = {});
 
     TMenuNode *Selected() const { return m_selected; }
     void Select(TMenuNode *node);
@@ -82,7 +84,7 @@ public:
 
 private:
     friend class TMenuNode;
-    TMenuNode *Insert(TMenuNode *parent, TDadosMenu *data, const QString &text);
+    TMenuNode *Insert(TMenuNode *parent, TDadosMenu *data, QString text);
     TMenuNode *ParentOrRoot(TMenuNode *node) const { return node ? node : m_root.get(); }
     TMenuNode *Detach(TMenuNode *node);
     void StructureChanged();

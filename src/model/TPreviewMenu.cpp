@@ -95,11 +95,11 @@ void TPreviewMenu::SetMenuIndex(TPreviewEntry *entry, int position)
     Changed(owner);
 }
 
-void TPreviewMenu::SetAttributes(TPreviewEntry *entry, const TPreviewAttributes &attributes)
+void TPreviewMenu::SetAttributes(TPreviewEntry *entry, TPreviewAttributes attributes)
 {
     if (!entry || entry->m_attributes == attributes)
         return;
-    entry->m_attributes = attributes;
+    entry->m_attributes = std::move(attributes);
     if (entry->m_parent)
         Changed(entry->m_parent);
 }

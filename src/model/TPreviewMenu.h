@@ -31,7 +31,7 @@ public:
     void AddEntry(TPreviewEntry *parent, TPreviewEntry *entry) override;
     void RemoveEntry(TPreviewEntry *entry) override;
     void SetMenuIndex(TPreviewEntry *entry, int position) override;
-    void SetAttributes(TPreviewEntry *entry, const TPreviewAttributes &attributes) override;
+    void SetAttributes(TPreviewEntry *entry, TPreviewAttributes attributes) override;
     void SetVisible(TPreviewEntry *entry, bool visible) override;
     void SetImages(const TImageList *images) override;
     const TImageList *Images() const override { return m_images; }

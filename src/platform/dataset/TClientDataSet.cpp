@@ -159,6 +159,14 @@ int TClientDataSet::recNo() const
     return d->curPos + 1;
 }
 
+std::span<const TCell> TClientDataSet::currentCells() const
+{
+    if (!d->active || d->fields.isEmpty())
+        return {};
+    const TCell *first = d->currentCell(0);
+    return first ? std::span<const TCell>(first, std::size_t(d->fields.size())) : std::span<const TCell>();
+}
+
 void TClientDataSet::setRecNo(int recNo)
 {
     d->checkBrowseMode();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -116,6 +117,10 @@ public:
     bool bof() const;
     int recNo() const; // 1-based position in the current order; 0 when there is no row
     void setRecNo(int recNo);
+    // The current row's cells in field order (the edit buffer while editing); empty when there is
+    // no current row. Valid until the cursor moves or the rows change: for readers that walk many
+    // rows and read several fields of each.
+    std::span<const TCell> currentCells() const;
 
     // Editing
     TDataSetState state() const;
