@@ -330,15 +330,21 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
 {
     QHash<QString, TMenuNode *> primeiro;
     primeiro.reserve(qsizetype(marcas.size()));
-    for (const QString &bpl : marcas)
-        if (!bpl.isEmpty()) // a mark without a screen code names no item
-            primeiro.insert(bpl, nullptr);
+    // The screens' digests rule out nearly every default node without reading its screen code.
+    constexpr std::size_t BitsResumo = 1 << 14;
+    std::vector<bool> resumos(BitsResumo, false);
+    for (const QString &bpl : marcas) {
+        if (bpl.isEmpty()) // a mark without a screen code names no item
+            continue;
+        primeiro.insert(bpl, nullptr);
+        resumos[ResumoTexto(bpl) % BitsResumo] = true;
+    }
     if (primeiro.isEmpty())
         return;
     qsizetype faltam = primeiro.size();
     for (TMenuNode *node : m_tvwPadrao.Nodes()) {
         const TDadosMenu *dados = node->Data();
-        if (!dados || dados->Bpl.isEmpty())
+        if (!dados || dados->Bpl.isEmpty() || !resumos[dados->Bpl.resumo() % BitsResumo])
             continue;
         const auto it = primeiro.find(dados->Bpl);
         if (it == primeiro.end() || *it)
@@ -679,7 +685,9 @@ void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
     PosicionaItemMenu(node);
 }
 
-// A loaded node's entry, made while the node was: shown as its record says and placed.
+// A loaded node's entry, made while the node was: shown as its record says and placed. Nodes
+// come in pre-order, so each detached entry appended below its parent's lands at its node's
+// index.
 void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
 {
     TDadosMenu *dados = node->Data();
@@ -688,7 +696,14 @@ void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
         return;
     }
     m_mnuMenus.SetVisible(dados->MenuItem, !Oculto(*dados));
-    PosicionaItemMenu(node);
+    if (dados->MenuItem->Attached()) {
+        PosicionaItemMenu(node);
+        return;
+    }
+    TMenuNode *pai = node->Parent();
+    m_mnuMenus.AddEntry(pai && pai->Data() ? pai->Data()->MenuItem : nullptr, dados->MenuItem);
+    if (dados->MenuItem->MenuIndex() != node->Index())
+        m_mnuMenus.SetMenuIndex(dados->MenuItem, node->Index());
 }
 
 void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)

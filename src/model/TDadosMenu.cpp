@@ -12,15 +12,14 @@ QString TextoItem(const QString &caption, quint16 atalho, const QString &bpl, bo
     QString texto(caption.size() + (atalho != 0 ? 7 + atalhoTexto.size() : 0) + (comBpl ? bpl.size() + 3 : 0),
                   Qt::Uninitialized);
     QChar *p = texto.data();
-    // The caption in runs between its "&"s: most captions have one, and a run copies at once.
-    const QStringView resto(caption);
-    for (qsizetype inicio = 0; inicio < resto.size();) {
-        qsizetype fim = resto.indexOf(u'&', inicio);
-        if (fim < 0)
-            fim = resto.size();
-        p = std::copy(resto.begin() + inicio, resto.begin() + fim, p);
-        inicio = fim + 1;
+    // The caption without its "&"s: each unit is written, and the next one overwrites an "&".
+    const char16_t *unidades = reinterpret_cast<const char16_t *>(caption.constData());
+    char16_t *destino = reinterpret_cast<char16_t *>(p);
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        *destino = unidades[i];
+        destino += unidades[i] != u'&';
     }
+    p = reinterpret_cast<QChar *>(destino);
     if (atalho != 0) {
         for (int i = 0; i < 7; ++i)
             *p++ = u' ';

@@ -16,7 +16,7 @@ struct TDadosMenu
     TTextoLimitado<20> Codigo;        // item code as loaded; the writer numbers items afresh
     TTextoLimitado<80> Caption;       // caption with its "&" accelerators
     TTextoLimitado<80> CaptionPadrao; // the loaded default caption; empty for an own caption
-    TTextoLimitado<10> Bpl;           // screen code; empty for submenus, separators, commands
+    TTextoLimitado<10, true> Bpl;     // screen code; empty for submenus, separators, commands
     TPreviewEntry *MenuItem = nullptr;
     TToolControl *Botao = nullptr;
     qint32 TipoMenu = 0; // kind 0..15, or its bitwise complement when disabled

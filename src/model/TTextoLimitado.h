@@ -1,19 +1,37 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <type_traits>
+
+// A short digest of a text: equal texts have equal digests, so a walk over many records can rule
+// most of them out without reading their texts.
+inline constexpr quint32 ResumoTextoVazio = 2166136261u;
+inline quint32 ResumoTexto(QStringView text)
+{
+    quint32 resumo = ResumoTextoVazio; // FNV-1a over the UTF-16 units
+    const char16_t *unidades = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        resumo ^= unidades[i];
+        resumo *= 16777619u;
+    }
+    return resumo;
+}
 
 // A text field of fixed maximum length: whatever is copied in is cut to that many characters,
-// as the record's fields have always been. A surrogate pair is never split by the cut.
-template <int N> class TTextoLimitado
+// as the record's fields have always been. A surrogate pair is never split by the cut. With
+// ComResumo the field keeps its text's digest beside it.
+template <int N, bool ComResumo = false> class TTextoLimitado
 {
 public:
     static constexpr int Tamanho = N;
 
     TTextoLimitado() = default;
-    TTextoLimitado(const QString &text) : m_text(corta(text)) {}
+    TTextoLimitado(const QString &text) : m_text(corta(text)) { resume(); }
     TTextoLimitado &operator=(const QString &text)
     {
         m_text = corta(text);
+        resume();
         return *this;
     }
 
@@ -21,11 +39,16 @@ public:
     const QString &text() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
     qsizetype size() const { return m_text.size(); }
+    quint32 resumo() const requires ComResumo { return m_resumo; }
 
     friend bool operator==(const TTextoLimitado &a, const TTextoLimitado &b) { return a.m_text == b.m_text; }
     friend bool operator==(const TTextoLimitado &a, const QString &b) { return a.m_text == b; }
 
 private:
+    struct TSemResumo
+    {
+    };
+
     static QString corta(const QString &text)
     {
         if (text.size() <= N)
@@ -34,5 +57,20 @@ private:
         return text.left(n);
     }
 
+    void resume()
+    {
+        if constexpr (ComResumo)
+            m_resumo = ResumoTexto(m_text);
+    }
+
     QString m_text;
+    [[no_unique_address]] std::conditional_t<ComResumo, quint32, TSemResumo> m_resumo = ResumoVazio();
+
+    static constexpr auto ResumoVazio()
+    {
+        if constexpr (ComResumo)
+            return ResumoTextoVazio;
+        else
+            return TSemResumo{};
+    }
 };

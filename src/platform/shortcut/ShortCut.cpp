@@ -75,12 +75,15 @@ QString ShortCutToText(quint16 shortCut)
     const QString key = keyName(quint8(shortCut & scKeyMask));
     if (key.isEmpty())
         return {};
+    // Every node with a shortcut shows this text: one allocation for it.
     QString text;
+    text.reserve(key.size() + 16);
     for (const TModifier &modifier : Modifiers) {
         if (shortCut & modifier.bit)
             text += QLatin1String(modifier.prefix);
     }
-    return text + key;
+    text += key;
+    return text;
 }
 
 quint16 TextToShortCut(const QString &text)
