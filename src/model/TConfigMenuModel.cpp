@@ -214,7 +214,8 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
     QString rascunhoCodigo;
     QString rascunhoCaption;
     QString rascunhoBpl;
-    QString codigoAnterior;
+    const QString nenhumCodigo;
+    const QString *codigoAnterior = &nenhumCodigo; // then the last node's, alive for the whole load
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         const std::span<const TCell> linha = dataset.currentCells();
         const auto celula = [&linha](const TField &campo) -> const TCell & {
@@ -268,8 +269,8 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
         // Rows come in code order, so a repeated code follows its first row. A code cut to the
         // record's length names no node.
         const QString &guardado = atual->Data()->Codigo;
-        botoes.codigosRepetidos = botoes.codigosRepetidos || guardado == codigoAnterior;
-        codigoAnterior = guardado;
+        botoes.codigosRepetidos = botoes.codigosRepetidos || guardado == *codigoAnterior;
+        codigoAnterior = &guardado;
         if (temPosicao)
             botoes.linhas.push_back(
                 {InteiroCelula(celula(posicao), posicao), codigo, guardado == codigo ? atual : nullptr});
@@ -375,88 +376,86 @@ void TConfigMenuModel::MarcaItemPadrao(const QString &bpl)
     node->MakeVisible();
 }
 
+// Nodes without content go, and separators at the start or the end of a submenu or next to
+// another one; top-level commands keep their subtrees, and top-level separators stay. Whether a
+// node has content depends only on its subtree as it stands, so every flag is settled first, in
+// one backward walk over the pre-order list (children before their parents), and the nodes go
+// afterwards.
 void TConfigMenuModel::RemoveItensVazios(TMenuTree &tree)
 {
     TAtualizacao atualizacao(tree);
-    std::vector<bool> remover(std::size_t(tree.TopLevelCount()), false);
-    for (int i = tree.TopLevelCount() - 1; i >= 0; --i) {
-        TMenuNode *node = tree.TopLevel(i);
-        if (!node->Data() || TipoMenu::EhComando(node->Data()->TipoMenu))
-            continue;
-        if (!PodaNo(tree, node) && !EhSeparador(node))
-            remover[std::size_t(i)] = true;
-    }
-    RemoveFilhos(tree, nullptr, remover);
-}
-
-// The pruning step on a node and its subtree, children before their parent and each list of
-// children from the last to the first; answers whether the node has content. Deleted children
-// are taken out of their parent in one pass, so that a large submenu is pruned in linear time.
-bool TConfigMenuModel::PodaNo(TMenuTree &tree, TMenuNode *inicio)
-{
-    struct Quadro
-    {
-        TMenuNode *node;
-        int proximo; // next child to examine, counting down
-        bool conteudo;
-        std::vector<bool> remover;
-    };
-    auto quadro = [](TMenuNode *node) {
-        return Quadro{node, node->Count() - 1, false, std::vector<bool>(std::size_t(node->Count()), false)};
-    };
-
-    std::vector<Quadro> pilha;
-    pilha.push_back(quadro(inicio));
-    bool resultado = false;
-    while (!pilha.empty()) {
-        if (pilha.back().proximo >= 0) {
-            TMenuNode *filho = pilha.back().node->Item(pilha.back().proximo);
-            pilha.push_back(quadro(filho));
+    const std::vector<TMenuNode *> nodes = tree.Nodes(); // a copy: the removals change the tree's
+    const std::size_t total = nodes.size();
+    std::vector<char> conteudo(total, 0);
+    std::vector<std::size_t> fim(total, 0); // one past the last node of each subtree
+    for (std::size_t i = total; i-- > 0;) {
+        const TMenuNode *node = nodes[i];
+        if (!node->HasChildren()) {
+            conteudo[i] = TemConteudoProprio(node);
+            fim[i] = i + 1;
             continue;
         }
+        bool tem = false;
+        for (int c = 0; c < node->Count() && !tem; ++c)
+            tem = conteudo[std::size_t(node->Item(c)->AbsoluteIndex())] != 0;
+        conteudo[i] = tem;
+        fim[i] = fim[std::size_t(node->GetLastChild()->AbsoluteIndex())];
+    }
 
-        Quadro atual = std::move(pilha.back());
-        pilha.pop_back();
-        bool conteudo = TemConteudoProprio(atual.node);
-        if (atual.node->HasChildren()) {
-            conteudo = atual.conteudo;
-            // Separators at the start or the end of the submenu, or next to another one, go:
-            // examined from the last to the first, against the children still there.
-            const auto &remover = atual.remover;
-            std::vector<int> ficam;
-            for (int i = 0; i < atual.node->Count(); ++i)
-                if (!remover[std::size_t(i)])
-                    ficam.push_back(i);
-            int seguinte = -1;
-            for (int k = int(ficam.size()) - 1; k >= 0; --k) {
-                const int i = ficam[std::size_t(k)];
-                if (EhSeparador(atual.node->Item(i))) {
-                    const bool ultimo = seguinte < 0;
-                    const bool juntoAoSeguinte = !ultimo && EhSeparador(atual.node->Item(seguinte));
-                    const bool primeiro = k == 0;
-                    const bool juntoAoAnterior =
-                        !primeiro && EhSeparador(atual.node->Item(ficam[std::size_t(k - 1)]));
-                    if (ultimo || juntoAoSeguinte || primeiro || juntoAoAnterior) {
-                        atual.remover[std::size_t(i)] = true;
-                        continue;
-                    }
-                }
-                seguinte = i;
+    // The children each submenu loses, noted before anything goes: absolute indexes hold while
+    // the tree is unchanged.
+    std::vector<std::pair<TMenuNode *, std::vector<bool>>> remocoes;
+    std::vector<int> ficam;
+    const auto marcaFilhos = [&](TMenuNode *pai) {
+        std::vector<bool> remover(std::size_t(pai->Count()), false);
+        bool algum = false;
+        ficam.clear();
+        for (int c = 0; c < pai->Count(); ++c) {
+            const TMenuNode *filho = pai->Item(c);
+            if (!conteudo[std::size_t(filho->AbsoluteIndex())] && !EhSeparador(filho)) {
+                remover[std::size_t(c)] = algum = true;
+                continue;
             }
-            RemoveFilhos(tree, atual.node, atual.remover);
+            ficam.push_back(c);
         }
+        // Separators are examined from the last to the first, against the children still there.
+        int seguinte = -1;
+        for (int k = int(ficam.size()) - 1; k >= 0; --k) {
+            const int i = ficam[std::size_t(k)];
+            if (EhSeparador(pai->Item(i))) {
+                const bool ultimo = seguinte < 0;
+                const bool juntoAoSeguinte = !ultimo && EhSeparador(pai->Item(seguinte));
+                const bool primeiro = k == 0;
+                const bool juntoAoAnterior = !primeiro && EhSeparador(pai->Item(ficam[std::size_t(k - 1)]));
+                if (ultimo || juntoAoSeguinte || primeiro || juntoAoAnterior) {
+                    remover[std::size_t(i)] = algum = true;
+                    continue;
+                }
+            }
+            seguinte = i;
+        }
+        if (algum)
+            remocoes.emplace_back(pai, std::move(remover));
+    };
 
-        if (pilha.empty()) {
-            resultado = conteudo;
-            break;
-        }
-        Quadro &pai = pilha.back();
-        pai.conteudo = pai.conteudo || conteudo;
-        if (!conteudo && !EhSeparador(atual.node))
-            pai.remover[std::size_t(pai.proximo)] = true;
-        --pai.proximo;
+    std::vector<bool> removerTopo(std::size_t(tree.TopLevelCount()), false);
+    for (int t = 0; t < tree.TopLevelCount(); ++t) {
+        const TMenuNode *topo = tree.TopLevel(t);
+        if (!topo->Data() || TipoMenu::EhComando(topo->Data()->TipoMenu))
+            continue;
+        const auto indice = std::size_t(topo->AbsoluteIndex());
+        if (!conteudo[indice] && !EhSeparador(topo))
+            removerTopo[std::size_t(t)] = true;
+        for (std::size_t i = indice; i < fim[indice]; ++i)
+            if (nodes[i]->HasChildren())
+                marcaFilhos(nodes[i]);
     }
-    return resultado;
+
+    // Deepest submenus first, as the flags were noted in pre-order: a submenu's removals only
+    // touch nodes below it, so every submenu still to be done is alive.
+    for (auto it = remocoes.rbegin(); it != remocoes.rend(); ++it)
+        RemoveFilhos(tree, it->first, it->second);
+    RemoveFilhos(tree, nullptr, removerTopo);
 }
 
 void TConfigMenuModel::RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const std::vector<bool> &remover)

@@ -107,7 +107,6 @@ private:
     void MarcaItensPadrao(const std::vector<QString> &marcas);
     void AjustaMenuVisivel(TMenuTree &tree);
     void MostraNo(TMenuNode *node, bool visivel);
-    bool PodaNo(TMenuTree &tree, TMenuNode *inicio);
     void RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const std::vector<bool> &remover);
     void LiberaEspelhos(TMenuTree &tree, TMenuNode *node);
     int AdicionaImagem(const QByteArray &bitmap, const QString &codigo);

@@ -37,6 +37,8 @@ QString TextoItem(const QString &caption, quint16 atalho, const QString &bpl, bo
 
 QString TextoDoNo(const TDadosMenu &dados)
 {
-    const QString texto = TextoItem(dados.Caption, dados.Atalho, dados.Bpl, dados.TipoMenu == 0);
-    return texto == SeparadorCaption() ? TextoSeparador() : texto;
+    QString texto = TextoItem(dados.Caption, dados.Atalho, dados.Bpl, dados.TipoMenu == 0);
+    if (texto == SeparadorCaption())
+        return TextoSeparador();
+    return texto;
 }

@@ -6,7 +6,10 @@
 #include "TPreviewMenu.h"
 #include "TToolBarModel.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace menutest;
 
@@ -255,6 +258,98 @@ TEST_F(ConfigMenuModel, PruningRemovesEmptyItemsAndRedundantSeparators)
         carregaConfig(caso.linhas);
         EXPECT_EQ(captions(model.tvwConfigMenu()), caso.esperado) << caso.nome;
         EXPECT_EQ(preview.EntryCount(), model.tvwConfigMenu().Count()) << caso.nome;
+    }
+}
+
+// The pruning stated plainly and checked on random menus: a node stays when its subtree holds a
+// screen or an enabled command; among a submenu's children that stay, separators at either end
+// go and a run of separators keeps its first; top-level commands keep their whole subtrees and
+// top-level separators stay.
+TEST_F(ConfigMenuModel, PruningFollowsItsRuleOnRandomMenus)
+{
+    struct No
+    {
+        QString caption;
+        QString bpl;
+        int tipo = 0;
+        std::vector<No> filhos;
+    };
+    std::mt19937 sorteio(20261213);
+    const auto sorteia = [&sorteio](int n) { return int(sorteio() % unsigned(n)); };
+    int telas = 0;
+    std::function<No(int)> gera = [&](int nivel) {
+        No no;
+        switch (sorteia(nivel < 3 ? 6 : 4)) {
+        case 0:
+            no = {QStringLiteral("-"), {}, 0, {}};
+            break;
+        case 1:
+            no = {QStringLiteral("t%1").arg(++telas), QStringLiteral("T%1").arg(telas), sorteia(3) - 1, {}};
+            break;
+        case 2:
+            no = {QStringLiteral("c%1").arg(++telas), {}, sorteia(2) ? 14 : ~14, {}};
+            break;
+        case 3:
+            no = {QStringLiteral("v%1").arg(++telas), {}, 0, {}};
+            break;
+        default:
+            no = {QStringLiteral("m%1").arg(++telas), {}, sorteia(2) ? 0 : 14, {}};
+            for (int n = sorteia(6); n > 0; --n)
+                no.filhos.push_back(gera(nivel + 1));
+        }
+        return no;
+    };
+    std::function<bool(const No &)> temConteudo = [&](const No &no) {
+        if (no.filhos.empty())
+            return !no.bpl.isEmpty() || no.tipo >= 2;
+        return std::any_of(no.filhos.begin(), no.filhos.end(), temConteudo);
+    };
+    const auto ehSeparador = [](const No &no) { return no.caption == QLatin1String("-"); };
+    std::function<void(const No &, int, QStringList &)> escreve = [&](const No &no, int nivel,
+                                                                      QStringList &saida) {
+        saida << QString(nivel * 2, QLatin1Char(' ')) + no.caption;
+        std::vector<const No *> ficam;
+        for (const No &filho : no.filhos)
+            if (temConteudo(filho) || ehSeparador(filho))
+                ficam.push_back(&filho);
+        while (!ficam.empty() && ehSeparador(*ficam.front()))
+            ficam.erase(ficam.begin());
+        while (!ficam.empty() && ehSeparador(*ficam.back()))
+            ficam.pop_back();
+        for (std::size_t i = 0; i < ficam.size(); ++i)
+            if (!(i > 0 && ehSeparador(*ficam[i]) && ehSeparador(*ficam[i - 1])))
+                escreve(*ficam[i], nivel + 1, saida);
+    };
+    std::function<void(const No &, int, QStringList &)> escreveIntacto = [&](const No &no, int nivel,
+                                                                             QStringList &saida) {
+        saida << QString(nivel * 2, QLatin1Char(' ')) + no.caption;
+        for (const No &filho : no.filhos)
+            escreveIntacto(filho, nivel + 1, saida);
+    };
+    std::function<void(const No &, const QString &, int, std::vector<Linha> &)> linhas =
+        [&](const No &no, const QString &codigo, int nivel, std::vector<Linha> &saida) {
+            saida.push_back({codigo, no.caption, no.bpl, no.tipo, nivel});
+            for (std::size_t i = 0; i < no.filhos.size(); ++i)
+                linhas(no.filhos[i], codigo + QStringLiteral(".%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                       nivel + 1, saida);
+        };
+
+    for (int caso = 0; caso < 300; ++caso) {
+        std::vector<No> topo;
+        for (int n = 1 + sorteia(6); n > 0; --n)
+            topo.push_back(gera(0));
+        std::vector<Linha> dataset;
+        QStringList esperado;
+        for (std::size_t i = 0; i < topo.size(); ++i) {
+            linhas(topo[i], QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), 0, dataset);
+            if (topo[i].tipo >= 2)
+                escreveIntacto(topo[i], 0, esperado);
+            else if (temConteudo(topo[i]) || ehSeparador(topo[i]))
+                escreve(topo[i], 0, esperado);
+        }
+        carregaConfig(dataset);
+        ASSERT_EQ(captions(model.tvwConfigMenu()), esperado) << "case " << caso;
+        ASSERT_EQ(preview.EntryCount(), model.tvwConfigMenu().Count()) << "case " << caso;
     }
 }
 
