@@ -183,7 +183,7 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
             // it never has to take entries out of the middle of a menu.
             for (TMenuNode *node : tree.Nodes())
                 ColocaItemMenu(node);
-            AjustaMenuVisivel(tree);
+            AjustaMenuVisivelDaCarga(tree);
             MontaBarraBotoes(tree, botoes);
             m_tobMenus.RefreshButtons();
             // The dataset is left ordered by toolbar position, its cursor after the last row.
@@ -502,24 +502,47 @@ void TConfigMenuModel::AjustaMenuVisivel()
 
 void TConfigMenuModel::AjustaMenuVisivel(TMenuTree &tree)
 {
+    AjustaMenuVisivel(tree, 0, tree.Nodes().size());
+}
+
+// The entries of the nodes between two positions of the pre-order list, which hold whole
+// subtrees: visible with content (or as separators) unless hidden.
+void TConfigMenuModel::AjustaMenuVisivel(TMenuTree &tree, std::size_t inicio, std::size_t fim)
+{
     // Children come before their parent when the pre-order list is walked backwards.
     const auto &nodes = tree.Nodes();
-    std::vector<char> conteudo(nodes.size(), 0);
-    for (std::size_t i = nodes.size(); i-- > 0;) {
+    std::vector<char> conteudo(fim - inicio, 0);
+    for (std::size_t i = fim; i-- > inicio;) {
         TMenuNode *node = nodes[i];
         bool tem = false;
         if (!node->HasChildren()) {
             tem = TemConteudoProprio(node);
         } else {
             for (int c = 0; c < node->Count() && !tem; ++c)
-                tem = conteudo[std::size_t(node->Item(c)->AbsoluteIndex())] != 0;
+                tem = conteudo[std::size_t(node->Item(c)->AbsoluteIndex()) - inicio] != 0;
         }
-        conteudo[i] = tem;
+        conteudo[i - inicio] = tem;
         const TDadosMenu *dados = node->Data();
         if (!dados || !dados->MenuItem)
             continue;
         const bool visivel = (tem || dados->Caption == SeparadorCaption()) && !Oculto(*dados);
         m_mnuMenus.SetVisible(dados->MenuItem, visivel);
+    }
+}
+
+// After a load's pruning every node left has content or is a separator, and the entries were
+// made visible unless hidden: only the subtrees that the pruning leaves alone need the walk.
+void TConfigMenuModel::AjustaMenuVisivelDaCarga(TMenuTree &tree)
+{
+    const auto &nodes = tree.Nodes();
+    for (int t = 0; t < tree.TopLevelCount(); ++t) {
+        const TMenuNode *topo = tree.TopLevel(t);
+        if (topo->Data() && !TipoMenu::EhComando(topo->Data()->TipoMenu))
+            continue;
+        const auto inicio = std::size_t(topo->AbsoluteIndex());
+        const std::size_t fim =
+            t + 1 < tree.TopLevelCount() ? std::size_t(tree.TopLevel(t + 1)->AbsoluteIndex()) : nodes.size();
+        AjustaMenuVisivel(tree, inicio, fim);
     }
 }
 

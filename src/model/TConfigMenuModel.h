@@ -106,6 +106,8 @@ private:
     void MontaBarraBotoes(TMenuTree &tree, TCargaBotoes &botoes);
     void MarcaItensPadrao(const std::vector<QString> &marcas);
     void AjustaMenuVisivel(TMenuTree &tree);
+    void AjustaMenuVisivel(TMenuTree &tree, std::size_t inicio, std::size_t fim);
+    void AjustaMenuVisivelDaCarga(TMenuTree &tree);
     void MostraNo(TMenuNode *node, bool visivel);
     void RemoveFilhos(TMenuTree &tree, TMenuNode *parent, const std::vector<bool> &remover);
     void LiberaEspelhos(TMenuTree &tree, TMenuNode *node);

@@ -350,6 +350,16 @@ TEST_F(ConfigMenuModel, PruningFollowsItsRuleOnRandomMenus)
         carregaConfig(dataset);
         ASSERT_EQ(captions(model.tvwConfigMenu()), esperado) << "case " << caso;
         ASSERT_EQ(preview.EntryCount(), model.tvwConfigMenu().Count()) << "case " << caso;
+        // The load shows the entries as a full walk over the menu would.
+        const auto visiveis = [this] {
+            std::vector<bool> lista;
+            for (TMenuNode *node : model.tvwConfigMenu().Nodes())
+                lista.push_back(node->Data()->MenuItem->Visible());
+            return lista;
+        };
+        const std::vector<bool> daCarga = visiveis();
+        model.AjustaMenuVisivel();
+        ASSERT_EQ(visiveis(), daCarga) << "case " << caso;
     }
 }
 
