@@ -226,6 +226,17 @@ void MenuRepository::recordChange(const QString &scope)
         m_db.execute(std::string("NOTIFY ") + PgChangeListener::Channel);
 }
 
+qint64 MenuRepository::defaultMenuVersion(const QString &system)
+{
+    // Loading the demo data changes every default menu at once.
+    static const std::string sql =
+        "SELECT MAX(NRVERSAO) FROM VERSAOCONFIG WHERE CDESCOPO = ? OR CDESCOPO = ?";
+    const QByteArray scope = defaultMenuScope(system).toUtf8(), all = AllScope.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(scope)), SqlValue::text(view(all))};
+    const auto cursor = m_db.run(sql, values);
+    return cursor->next() && !cursor->isNull(0) ? cursor->integer(0) : 0;
+}
+
 std::unique_ptr<SqlCursor> MenuRepository::defaultMenu(const QString &language, const QString &system)
 {
     static const std::string sql = "SELECT CDMENUITEM, DSCAPTION, DSBPL, NRTIPOMENU, NRATALHO, NRGRUPO, "

@@ -61,6 +61,8 @@ public:
     qint64 version();
     DataChanges changesSince(qint64 version);
     void recordChange(const QString &scope);
+    // The counter value of the last change of a system's default menus (0 when never changed).
+    qint64 defaultMenuVersion(const QString &system);
 
     // The default menu of a system in one language (POR, ESP, ING) in the menu dataset layout,
     // ordered by item code.

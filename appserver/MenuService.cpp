@@ -183,7 +183,7 @@ void MenuService::synchronizeCache(MenuRepository &repo)
     DataChanges changes;
     if (version != known)
         changes = known >= 0 && version > known ? repo.changesSince(known) : DataChanges{true, {}};
-    m_defaults.apply(m_cache->synchronize(known, version, changes));
+    m_cache->synchronize(known, version, changes);
 }
 
 void MenuService::checkCacheIfDue()
@@ -293,35 +293,33 @@ RemoteResult MenuService::getMenu(const QString &kind, const QString &code, cons
                                                                                : menuNotFound(system);
         });
     }
-    return cached(QStringLiteral("GetMenu\x1f%1\x1f%2\x1f%3").arg(kind, code, system),
-                  {configurationScope(*owner, code, target.system), defaultMenuScope(target.system)},
-                  [&](MenuRepository &repo, qint64 version) {
-                      return buildConfiguredMenu(repo, version, layout, code, system);
-                  });
+    return cached(
+        QStringLiteral("GetMenu\x1f%1\x1f%2\x1f%3").arg(kind, code, system),
+        {configurationScope(*owner, code, target.system), defaultMenuScope(target.system)},
+        [&](MenuRepository &repo, qint64) { return buildConfiguredMenu(repo, layout, code, system); });
 }
 
-std::shared_ptr<const DefaultScreens> MenuService::defaultScreens(MenuRepository &repo, qint64 version,
-                                                                  const QString &language,
-                                                                  const QString &system)
+std::shared_ptr<const DefaultScreens>
+MenuService::defaultScreens(MenuRepository &repo, const QString &language, const QString &system)
 {
-    if (m_cache) {
-        if (auto found = m_defaults.find(language, system))
-            return found;
-    }
+    // Kept with or without the answer cache: a configured menu needs them at every call, and
+    // their version is one row to read where the screens are two thousand.
+    const qint64 version = repo.defaultMenuVersion(system);
+    if (auto found = m_defaults.find(language, system, version))
+        return found;
     const auto cursor = repo.defaultScreens(language, system);
     auto screens = std::make_shared<const DefaultScreens>(DefaultScreens::read(*cursor));
-    if (m_cache && !screens->empty)
-        m_defaults.store(language, system, screens, version, m_cache->knownVersion());
+    if (!screens->empty)
+        m_defaults.store(language, system, screens, version);
     return screens;
 }
 
-RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 version,
-                                              const ConfigLayout &layout, const QString &code,
-                                              const QString &system)
+RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout,
+                                              const QString &code, const QString &system)
 {
     const LanguageSystem target = splitLanguage(system);
     const std::shared_ptr<const DefaultScreens> defaults =
-        defaultScreens(repo, version, target.language, target.system);
+        defaultScreens(repo, target.language, target.system);
     if (defaults->empty)
         return menuNotFound(system);
     const qint64 revision = HistoryRepository(repo.connection())

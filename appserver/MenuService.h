@@ -79,10 +79,10 @@ private:
     void synchronizeCache(MenuRepository &repo);
     void checkCacheIfDue();
 
-    RemoteResult buildConfiguredMenu(MenuRepository &repo, qint64 version, const ConfigLayout &layout,
-                                     const QString &code, const QString &system);
-    std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, qint64 version,
-                                                         const QString &language, const QString &system);
+    RemoteResult buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
+                                     const QString &system);
+    std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, const QString &language,
+                                                         const QString &system);
     // Gives the row of that index (checked against the packet's fields); false after the last.
     using NextRow = std::function<bool(TRow &row, qsizetype index)>;
     std::optional<RemoteResult> checkStoreArguments(const QString &kind, const QString &code,

@@ -1,8 +1,6 @@
 #include "storage/MenuPackets.h"
 
-#include "AnswerCache.h"
 #include "MenuLayouts.h"
-#include "MenuRepository.h"
 #include "storage/PacketWriter.h"
 
 #include <algorithm>
@@ -92,38 +90,20 @@ DefaultScreens DefaultScreens::read(SqlCursor &rows)
 }
 
 std::shared_ptr<const DefaultScreens> DefaultScreensCache::find(const QString &language,
-                                                                const QString &system) const
+                                                                const QString &system, qint64 version) const
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_entries.constFind(language + u'\x1f' + system);
-    return found == m_entries.cend() ? nullptr : found->screens;
+    return found == m_entries.cend() || found->version != version ? nullptr : found->screens;
 }
 
 void DefaultScreensCache::store(const QString &language, const QString &system,
-                                std::shared_ptr<const DefaultScreens> screens, qint64 version,
-                                qint64 knownVersion)
+                                std::shared_ptr<const DefaultScreens> screens, qint64 version)
 {
-    if (knownVersion < 0 || version < knownVersion)
-        return;
     std::lock_guard lock(m_mutex);
     if (m_entries.size() >= MaxCachedSystems)
         m_entries.clear();
-    m_entries.insert(language + u'\x1f' + system, Entry{system, std::move(screens)});
-}
-
-void DefaultScreensCache::apply(const DataChanges &changes)
-{
-    std::lock_guard lock(m_mutex);
-    if (changes.all) {
-        m_entries.clear();
-        return;
-    }
-    for (auto entry = m_entries.begin(); entry != m_entries.end();) {
-        if (changes.scopes.contains(defaultMenuScope(entry->system)))
-            entry = m_entries.erase(entry);
-        else
-            ++entry;
-    }
+    m_entries.insert(language + u'\x1f' + system, Entry{version, std::move(screens)});
 }
 
 static QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields, qsizetype *count,

@@ -15,8 +15,6 @@
 
 namespace menucfg::server {
 
-struct DataChanges;
-
 // What a configured menu needs of its system's default menu: the screens in the order of their
 // first item, and the caption of that first item (null when it has none).
 struct DefaultScreens
@@ -30,22 +28,21 @@ struct DefaultScreens
     static DefaultScreens read(SqlCursor &rows);
 };
 
-// The default screens of the systems, by language and system, kept while the counter of the
-// stored data says they still hold. Default menus change only when the demo data is loaded.
+// The default screens of the systems, by language and system, each with the version of its
+// system's default menu that it was read at: a reader asks with the version it reads in its own
+// snapshot and gets nothing when the menu has changed since, whichever server changed it.
 class DefaultScreensCache
 {
 public:
-    std::shared_ptr<const DefaultScreens> find(const QString &language, const QString &system) const;
-    // version: the counter read in the same snapshot as the rows; knownVersion: the counter that
-    // the answer cache last read. Nothing older than what is known is kept.
+    std::shared_ptr<const DefaultScreens> find(const QString &language, const QString &system,
+                                               qint64 version) const;
     void store(const QString &language, const QString &system, std::shared_ptr<const DefaultScreens> screens,
-               qint64 version, qint64 knownVersion);
-    void apply(const DataChanges &changes);
+               qint64 version);
 
 private:
     struct Entry
     {
-        QString system;
+        qint64 version = -1;
         std::shared_ptr<const DefaultScreens> screens;
     };
     mutable std::mutex m_mutex;

@@ -11,7 +11,8 @@
 
 namespace menucfg::server {
 
-// One value bound to a statement. Texts and blobs are views: the bytes must outlive the run.
+// One value bound to a statement. Texts and blobs are views: the bytes must last until run()
+// returns (the cursor does not need them).
 struct SqlValue
 {
     enum class Kind

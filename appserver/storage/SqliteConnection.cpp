@@ -14,11 +14,23 @@ constexpr std::string_view ByteOrder = "COLLATE \"C\"";
 constexpr std::string_view BinaryOrder = "COLLATE BINARY";
 
 // "C" orders texts by their bytes, which for UTF-8 is code point order; PostgreSQL has the same
-// collation built in, so that one ORDER BY runs on both.
+// collation built in, so that one ORDER BY runs on both. Registered for any statement that reaches
+// SQLite with it all the same.
 int compareBytes(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
     const int order = std::memcmp(a, b, size_t(std::min(lengthA, lengthB)));
     return order != 0 ? order : lengthA - lengthB;
+}
+
+// SQLite's own BINARY collation is the same byte order, and the one its indexes are built with:
+// ordering by it lets a query read rows in key order instead of sorting them on every run.
+std::string withBinaryOrder(std::string_view sql)
+{
+    std::string text(sql);
+    for (size_t at = text.find(ByteOrder); at != std::string::npos;
+         at = text.find(ByteOrder, at + BinaryOrder.size()))
+        text.replace(at, ByteOrder.size(), BinaryOrder);
+    return text;
 }
 
 QString messageOf(sqlite3 *db)
@@ -120,8 +132,9 @@ sqlite3_stmt *SqliteConnection::prepared(std::string_view sql)
     if (found != m_statements.end())
         return found->second;
     sqlite3_stmt *statement = nullptr;
-    const int code =
-        sqlite3_prepare_v3(m_db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const std::string text = withBinaryOrder(sql);
+    const int code = sqlite3_prepare_v3(m_db, text.data(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                        &statement, nullptr);
     if (code != SQLITE_OK)
         fail(code);
     m_statements.emplace(std::string(sql), statement);
@@ -132,6 +145,8 @@ std::unique_ptr<SqlCursor> SqliteConnection::run(std::string_view sql, std::span
 {
     sqlite3_stmt *statement = prepared(sql);
     auto cursor = std::make_unique<SqliteCursor>(m_db, statement); // resets the statement on every path
+    // Values are copied: a query read in index order compares them again at every step, long
+    // after the caller's bytes are gone.
     for (size_t i = 0; i < params.size(); ++i) {
         const SqlValue &value = params[i];
         const int index = int(i) + 1;
@@ -145,14 +160,14 @@ std::unique_ptr<SqlCursor> SqliteConnection::run(std::string_view sql, std::span
                 throw DatabaseError(
                     QStringLiteral("texto com o caractere nulo (U+0000) não pode ser gravado"));
             code = sqlite3_bind_text64(statement, index, value.bytes.data(), value.bytes.size(),
-                                       SQLITE_STATIC, SQLITE_UTF8);
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         case SqlValue::Kind::Integer:
             code = sqlite3_bind_int64(statement, index, value.number);
             break;
         case SqlValue::Kind::Blob:
-            code =
-                sqlite3_bind_blob64(statement, index, value.bytes.data(), value.bytes.size(), SQLITE_STATIC);
+            code = sqlite3_bind_blob64(statement, index, value.bytes.data(), value.bytes.size(),
+                                       SQLITE_TRANSIENT);
             break;
         }
         if (code != SQLITE_OK)
@@ -182,7 +197,7 @@ qint64 SqliteConnection::changes() const
 
 void SqliteConnection::execute(std::string_view sql)
 {
-    const std::string text(sql);
+    const std::string text = withBinaryOrder(sql);
     const int code = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         fail(code);

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -55,6 +56,17 @@ bool showsSql(const QString &text)
             return true;
     }
     return false;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyTree(entry.filePath(), to + '/' + entry.fileName());
+        else
+            QFile::copy(entry.filePath(), to + '/' + entry.fileName());
+    }
 }
 
 // One server's storage (connections, cache and service) over a database.
@@ -267,6 +279,52 @@ TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
     const RemoteResult broken = service().setMenuPacket("O", Operator3, "FIN", bytes.left(bytes.size() - 40));
     EXPECT_TRUE(broken.isText() && broken.textValue().startsWith("ERRO")) << broken.json().toStdString();
     EXPECT_TRUE(rowsOf(service().getMenu("O", Operator3, "FIN")).isEmpty());
+}
+
+TEST_P(MenuStorageTest, ADefaultMenuReloadedByAnotherServerShowsInConfiguredMenusAtOnce)
+{
+    // The fixture's demo data with another caption for one screen of the default menu.
+    QTemporaryDir changed;
+    copyTree(fixtureDataDir(), changed.path());
+    QFile menu(changed.filePath("menus/FIN.json"));
+    ASSERT_TRUE(menu.open(QIODevice::ReadWrite));
+    const QByteArray json = menu.readAll().replace("\"&Clientes\"", "\"&Clientes Novos\"");
+    menu.resize(0);
+    menu.write(json);
+    menu.close();
+
+    const QJsonArray config = listOf({operatorRow(Operator2, "01", QJsonValue::Null, "FIN10100")});
+    const auto captionOfFirstItem = [](MenuService &reader) {
+        const QJsonArray rows = rowsOf(reader.getMenu("O", Operator2, "FIN"));
+        return rows.isEmpty() ? QString() : rows.at(0).toArray().at(1).toString();
+    };
+    struct Reader
+    {
+        const char *what;
+        bool answerCache;
+    };
+    for (const Reader &reader : {Reader{"without an answer cache", false}, Reader{"with one", true}}) {
+        SCOPED_TRACE(reader.what);
+        ThreadConnections connections(*parseDatabaseUrl(m_database->url(), nullptr));
+        AnswerCache cache(1024 * 1024, std::chrono::milliseconds(0));
+        MenuService first(connections, reader.answerCache ? &cache : nullptr);
+        Storage second(m_database->url());
+        for (const QString &dataDir : {fixtureDataDir(), changed.path(), fixtureDataDir()}) {
+            // The other server loads the data (which drops every configuration) and stores one.
+            {
+                ThreadConnections other(*parseDatabaseUrl(m_database->url(), nullptr));
+                MenuRepository repo(other.current());
+                DemoLoader loader(dataDir);
+                loader.read();
+                loader.store(repo);
+            }
+            ASSERT_EQ(second.service.setMenu("O", Operator2, "FIN", configPacket("O", config)).json(),
+                      "true");
+            EXPECT_EQ(captionOfFirstItem(first), dataDir == fixtureDataDir()
+                                                     ? QStringLiteral("&Clientes")
+                                                     : QStringLiteral("&Clientes Novos"));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MenuStorageTest,
