@@ -2,6 +2,7 @@
 
 #include "history/HistoryRepository.h"
 #include "storage/PgChangeListener.h"
+#include "storage/StoredAnswers.h"
 
 #include <limits>
 
@@ -177,7 +178,7 @@ void MenuRepository::createSchema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS VERSAOCONFIG_VERSAO ON VERSAOCONFIG (NRVERSAO)"),
     };
     Transaction transaction(m_db, TransactionKind::Write);
-    for (const QString &statement : statements + HistoryRepository::schema())
+    for (const QString &statement : statements + HistoryRepository::schema() + StoredAnswers::schema())
         execute(statement);
     transaction.commit();
 }
@@ -226,13 +227,11 @@ void MenuRepository::recordChange(const QString &scope)
         m_db.execute(std::string("NOTIFY ") + PgChangeListener::Channel);
 }
 
-qint64 MenuRepository::defaultMenuVersion(const QString &system)
+qint64 MenuRepository::lastChange(const QString &scope, const QString &otherScope)
 {
-    // Loading the demo data changes every default menu at once.
-    static const std::string sql =
-        "SELECT MAX(NRVERSAO) FROM VERSAOCONFIG WHERE CDESCOPO = ? OR CDESCOPO = ?";
-    const QByteArray scope = defaultMenuScope(system).toUtf8(), all = AllScope.toUtf8();
-    const SqlValue values[] = {SqlValue::text(view(scope)), SqlValue::text(view(all))};
+    static const std::string sql = "SELECT MAX(NRVERSAO) FROM VERSAOCONFIG WHERE CDESCOPO IN (?, ?, ?)";
+    const QByteArray a = scope.toUtf8(), b = otherScope.toUtf8(), all = AllScope.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(a)), SqlValue::text(view(b)), SqlValue::text(view(all))};
     const auto cursor = m_db.run(sql, values);
     return cursor->next() && !cursor->isNull(0) ? cursor->integer(0) : 0;
 }

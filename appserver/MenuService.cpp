@@ -8,6 +8,7 @@
 #include "history/RevisionRecorder.h"
 #include "storage/MenuPackets.h"
 #include "storage/PacketRowReader.h"
+#include "storage/StoredAnswers.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -293,10 +294,49 @@ RemoteResult MenuService::getMenu(const QString &kind, const QString &code, cons
                                                                                : menuNotFound(system);
         });
     }
-    return cached(
+    std::optional<StoredAnswer> toSave;
+    RemoteResult answer = cached(
         QStringLiteral("GetMenu\x1f%1\x1f%2\x1f%3").arg(kind, code, system),
         {configurationScope(*owner, code, target.system), defaultMenuScope(target.system)},
-        [&](MenuRepository &repo, qint64) { return buildConfiguredMenu(repo, layout, code, system); });
+        [&](MenuRepository &repo, qint64) { return configuredMenu(repo, layout, code, system, toSave); });
+    if (toSave)
+        saveAnswer(ConfigurationKey{*owner, code, system}, *toSave);
+    return answer;
+}
+
+RemoteResult MenuService::configuredMenu(MenuRepository &repo, const ConfigLayout &layout,
+                                         const QString &code, const QString &system,
+                                         std::optional<StoredAnswer> &toSave)
+{
+    if (!m_storesAnswers)
+        return buildConfiguredMenu(repo, layout, code, system);
+    // Read in the snapshot of the rows: a stamp never names data other than what it was built from.
+    const LanguageSystem target = splitLanguage(system);
+    const qint64 stamp = repo.lastChange(configurationScope(layout.kind, code, target.system),
+                                         defaultMenuScope(target.system));
+    if (std::optional<QByteArray> stored =
+            StoredAnswers(repo.connection()).find({layout.kind, code, system}, stamp))
+        return RemoteResult::packet(std::move(*stored));
+    qsizetype rows = 0;
+    RemoteResult built = buildConfiguredMenu(repo, layout, code, system, &rows);
+    // Only stored configurations: codes that no configuration has leave nothing behind.
+    if (rows > 0 && !built.isText())
+        toSave = StoredAnswer{stamp, built.json()};
+    return built;
+}
+
+void MenuService::saveAnswer(const ConfigurationKey &key, const StoredAnswer &answer)
+{
+    try {
+        SqlConnection &db = m_connections.current();
+        Transaction transaction(db, TransactionKind::WriteUnlessBusy);
+        StoredAnswers(db).save(key, answer.stamp, answer.packet);
+        transaction.commit();
+    } catch (const DatabaseError &error) {
+        // The answer went out all the same; a later read keeps it when no store is in the way.
+        if (error.connectionLost())
+            m_connections.discardCurrent();
+    }
 }
 
 std::shared_ptr<const DefaultScreens>
@@ -304,7 +344,7 @@ MenuService::defaultScreens(MenuRepository &repo, const QString &language, const
 {
     // Kept with or without the answer cache: a configured menu needs them at every call, and
     // their version is one row to read where the screens are two thousand.
-    const qint64 version = repo.defaultMenuVersion(system);
+    const qint64 version = repo.lastChange(defaultMenuScope(system));
     if (auto found = m_defaults.find(language, system, version))
         return found;
     const auto cursor = repo.defaultScreens(language, system);
@@ -315,7 +355,7 @@ MenuService::defaultScreens(MenuRepository &repo, const QString &language, const
 }
 
 RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout,
-                                              const QString &code, const QString &system)
+                                              const QString &code, const QString &system, qsizetype *rows)
 {
     const LanguageSystem target = splitLanguage(system);
     const std::shared_ptr<const DefaultScreens> defaults =
@@ -327,7 +367,7 @@ RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, const Config
                                 .number;
     const auto cursor = repo.configuration(layout, code, target.system);
     QByteArray packet =
-        configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes), revision);
+        configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes), revision, rows);
     m_configuredMenuBytes.store(packet.size(), std::memory_order_relaxed);
     return RemoteResult::packet(std::move(packet));
 }
@@ -469,6 +509,9 @@ RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &la
     inserter.finish();
     const qint64 revision = history ? history->finish(author) : 0;
     repo.recordChange(configurationScope(layout.kind, code, system));
+    // No longer readable under the new stamp in any case; dropped so that they take no room.
+    StoredAnswers(repo.connection())
+        .forget(layout.kind, code, {system, ProtectedPrefixEsp + system, ProtectedPrefixIng + system});
     transaction.commit();
     if (history)
         history->committed();

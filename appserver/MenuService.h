@@ -69,6 +69,10 @@ public:
     // Stores keep a revision each (the default). Off only to measure what the history costs.
     void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
 
+    // Configured menus are answered from their encoded answer kept in the database while it is
+    // current (the default), else from their rows. Off: always from the rows.
+    void setStoresAnswers(bool stores) { m_storesAnswers = stores; }
+
     // Whether the database answers; the reason in *error when not.
     bool databaseReachable(QString *error);
 
@@ -79,8 +83,17 @@ private:
     void synchronizeCache(MenuRepository &repo);
     void checkCacheIfDue();
 
+    struct StoredAnswer
+    {
+        qint64 stamp;
+        QByteArray packet;
+    };
+    RemoteResult configuredMenu(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
+                                const QString &system, std::optional<StoredAnswer> &toSave);
+    void saveAnswer(const ConfigurationKey &key, const StoredAnswer &answer);
+    // *rows: the number of stored rows of the configuration.
     RemoteResult buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
-                                     const QString &system);
+                                     const QString &system, qsizetype *rows = nullptr);
     std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, const QString &language,
                                                          const QString &system);
     // Gives the row of that index (checked against the packet's fields); false after the last.
@@ -101,6 +114,7 @@ private:
     std::atomic<qsizetype> m_defaultMenuBytes{FirstPacketBytes};
     std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
     bool m_keepsHistory = true;
+    bool m_storesAnswers = true;
     RevisionCache m_revisions;
     std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };

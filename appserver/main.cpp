@@ -4,7 +4,7 @@
 //                        [--db-connections N] [--io-threads N] [--max-body BYTES]
 //                        [--max-connections N] [--max-client-connections N]
 //                        [--request-timeout S] [--idle-timeout S] [--cert FILE --key FILE]
-//                        [--cache-bytes BYTES] [--no-cache] [--no-request-log]
+//                        [--cache-bytes BYTES] [--no-cache] [--no-stored-answers] [--no-request-log]
 //                        [--session-idle S] [--session-lifetime S] [--open-access]
 //   menucfg-server load-demo [--database URL] [--data DIR] [--replace]
 //   menucfg-server passwd [--database URL] OPERATOR   (the password from the terminal or stdin)
@@ -59,12 +59,13 @@ const QStringList ServeOptions{QStringLiteral("database"),
                                QStringLiteral("key"),
                                QStringLiteral("cache-bytes"),
                                QStringLiteral("no-cache"),
+                               QStringLiteral("no-stored-answers"),
                                QStringLiteral("no-request-log"),
                                QStringLiteral("session-idle"),
                                QStringLiteral("session-lifetime"),
                                QStringLiteral("open-access")};
-const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-request-log"),
-                                QStringLiteral("open-access")};
+const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-stored-answers"),
+                                QStringLiteral("no-request-log"), QStringLiteral("open-access")};
 
 int failWith(const QString &message)
 {
@@ -243,6 +244,7 @@ int serve(const QCommandLineParser &parser)
 
     AnswerCache cache(cacheBytes);
     MenuService service(connections, withCache ? &cache : nullptr);
+    service.setStoresAnswers(!settings.isSet(QStringLiteral("no-stored-answers")));
     AuthService auth(connections, policy);
     const AccessGuard guard(auth);
     RpcDispatcher dispatcher;
@@ -447,6 +449,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("key"), QStringLiteral("chave privada (PEM) do certificado"),
          QStringLiteral("arquivo")},
         {QStringLiteral("no-cache"), QStringLiteral("não guarda respostas prontas")},
+        {QStringLiteral("no-stored-answers"),
+         QStringLiteral("monta cada menu configurado a partir das linhas, sem a resposta pronta guardada no "
+                        "banco")},
         {QStringLiteral("data"), QStringLiteral("pasta dos dados de demonstração"), QStringLiteral("pasta")},
         {QStringLiteral("replace"), QStringLiteral("load-demo: substitui os dados que o banco já tem")},
         {QStringLiteral("session-idle"),

@@ -134,7 +134,7 @@ QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expect
 }
 
 QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults, qsizetype expectedBytes,
-                                std::optional<qint64> revision)
+                                std::optional<qint64> revision, qsizetype *storedRows)
 {
     PacketWriter out(menuDataSetFields(), expectedBytes);
     std::vector<char> present(defaults.screens.size(), 0);
@@ -171,6 +171,8 @@ QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
         row.end = out.position();
         stored.push_back(row);
     }
+    if (storedRows)
+        *storedRows = qsizetype(stored.size());
     if (stored.empty())
         return out.finish();
 

@@ -62,10 +62,11 @@ QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expect
 // behind the own-caption marker, missing captions from the default screen, and one "XXX_" mark
 // per default screen that the configuration lacks, all in item code order. Empty rows give an
 // empty packet. With a revision, a version row: item code "VERSAO", caption the revision's
-// number in decimal, level 0, every other column null.
+// number in decimal, level 0, every other column null. *storedRows: the number of rows read.
 QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
                                 qsizetype expectedBytes = FirstPacketBytes,
-                                std::optional<qint64> revision = std::nullopt);
+                                std::optional<qint64> revision = std::nullopt,
+                                qsizetype *storedRows = nullptr);
 
 // Any rows, their columns in the order and types of the fields.
 QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields);

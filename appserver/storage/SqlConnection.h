@@ -48,7 +48,8 @@ public:
 enum class TransactionKind
 {
     Snapshot, // reads that must all see one state of the data
-    Write
+    Write,
+    WriteUnlessBusy // a write that is given up (DatabaseError) rather than wait for another writer
 };
 
 // One connection through the database's own C library. Statements are written with "?" for

@@ -207,7 +207,22 @@ void SqliteConnection::begin(TransactionKind kind)
 {
     // A writer takes the write lock at once, so that it never has to upgrade a read lock that
     // another writer is waiting on.
-    run(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN", {});
+    if (kind == TransactionKind::Snapshot) {
+        run("BEGIN", {});
+        return;
+    }
+    if (kind == TransactionKind::Write) {
+        run("BEGIN IMMEDIATE", {});
+        return;
+    }
+    sqlite3_busy_timeout(m_db, 0);
+    try {
+        run("BEGIN IMMEDIATE", {});
+    } catch (...) {
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        throw;
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 void SqliteConnection::commit()

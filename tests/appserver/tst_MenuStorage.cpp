@@ -11,6 +11,7 @@
 #include "storage/PacketRowReader.h"
 #include "storage/PacketWriter.h"
 #include "storage/SqlConnection.h"
+#include "storage/StoredAnswers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,6 +69,25 @@ void copyTree(const QString &from, const QString &to)
             QFile::copy(entry.filePath(), to + '/' + entry.fileName());
     }
 }
+
+// The fixture's demo data with another caption ("&Clientes Novos") for screen FIN10100 of the
+// default menu.
+struct DemoWithAnotherCaption
+{
+    QTemporaryDir dir;
+
+    DemoWithAnotherCaption()
+    {
+        copyTree(fixtureDataDir(), dir.path());
+        QFile menu(dir.filePath("menus/FIN.json"));
+        if (!menu.open(QIODevice::ReadWrite))
+            qFatal("não foi possível alterar %s", qPrintable(menu.fileName()));
+        const QByteArray json = menu.readAll().replace("\"&Clientes\"", "\"&Clientes Novos\"");
+        menu.resize(0);
+        menu.write(json);
+    }
+    QString path() const { return dir.path(); }
+};
 
 // One server's storage (connections, cache and service) over a database.
 struct Storage
@@ -283,15 +303,7 @@ TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
 
 TEST_P(MenuStorageTest, ADefaultMenuReloadedByAnotherServerShowsInConfiguredMenusAtOnce)
 {
-    // The fixture's demo data with another caption for one screen of the default menu.
-    QTemporaryDir changed;
-    copyTree(fixtureDataDir(), changed.path());
-    QFile menu(changed.filePath("menus/FIN.json"));
-    ASSERT_TRUE(menu.open(QIODevice::ReadWrite));
-    const QByteArray json = menu.readAll().replace("\"&Clientes\"", "\"&Clientes Novos\"");
-    menu.resize(0);
-    menu.write(json);
-    menu.close();
+    const DemoWithAnotherCaption changed;
 
     const QJsonArray config = listOf({operatorRow(Operator2, "01", QJsonValue::Null, "FIN10100")});
     const auto captionOfFirstItem = [](MenuService &reader) {
@@ -325,6 +337,104 @@ TEST_P(MenuStorageTest, ADefaultMenuReloadedByAnotherServerShowsInConfiguredMenu
                                                      : QStringLiteral("&Clientes Novos"));
         }
     }
+}
+
+TEST_P(MenuStorageTest, AStoredAnswerIsReadOnlyWhileWhatItWasBuiltFromStands)
+{
+    // Two servers without answers in memory over one database: the reader answers from the
+    // answers kept in the database, the other one stores; the truth is built from the rows.
+    ThreadConnections readerConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService reader(readerConnections, nullptr);
+    ThreadConnections writerConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService writer(writerConnections, nullptr);
+    ThreadConnections truthConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService truth(truthConnections, nullptr);
+    truth.setStoresAnswers(false);
+    SqlConnection &db = writerConnections.current();
+
+    const DemoWithAnotherCaption changed;
+    const auto loadDemo = [&](const QString &dataDir) {
+        DemoLoader loader(dataDir);
+        loader.read();
+        MenuRepository repo(db);
+        loader.store(repo);
+    };
+    const auto storeRows = [](MenuService &server, const QString &caption) {
+        return server.setMenu(
+            "O", Operator1, "FIN",
+            configPacket("O", listOf({operatorRow(Operator1, "01", caption, "FIN10100"),
+                                      operatorRow(Operator1, "02", QJsonValue::Null, "FIN10200")})));
+    };
+    const QByteArray bogus = R"({"fields":[],"rows":[["kept"]]})";
+    const auto overwriteStored = [&](const char *assignment, std::initializer_list<SqlValue> values) {
+        db.begin(TransactionKind::Write);
+        db.run(std::string("UPDATE RESPOSTAMENU SET ") + assignment, {values.begin(), values.size()});
+        db.commit();
+    };
+
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"a store by the other server", [&] { ASSERT_EQ(storeRows(writer, "Um").json(), "true"); }},
+        {"a store by the reader itself", [&] { ASSERT_EQ(storeRows(reader, "Dois").json(), "true"); }},
+        {"a store by a server that keeps no answers (an older one)",
+         [&] {
+             const ConfigLayout &layout = configLayout(OwnerKind::Operator);
+             MenuRepository repo(db);
+             Transaction transaction(db, TransactionKind::Write);
+             repo.deleteConfiguration(layout, Operator1, "FIN");
+             repo.insertRows(
+                 layout.table, layout.columns,
+                 {TRow{Operator1, QStringLiteral("FIN"), QStringLiteral("01"), QStringLiteral("Antigo"),
+                       QStringLiteral("FIN10100"), 0, 0, 0, std::monostate{}, 0, std::monostate{}}});
+             repo.recordChange(configurationScope(OwnerKind::Operator, Operator1, "FIN"));
+             transaction.commit();
+         }},
+        {"a store with no rows",
+         [&] { ASSERT_EQ(writer.setMenu("O", Operator1, "FIN", configPacket("O", {})).json(), "true"); }},
+        {"the demo data loaded with another default caption", [&] { loadDemo(changed.path()); }},
+        {"the demo data loaded back", [&] { loadDemo(fixtureDataDir()); }},
+        {"an answer built before a store, kept after it",
+         [&] {
+             const qint64 before = MenuRepository(db).lastChange(
+                 configurationScope(OwnerKind::Operator, Operator1, "FIN"), defaultMenuScope("FIN"));
+             ASSERT_EQ(storeRows(writer, "Três").json(), "true");
+             db.begin(TransactionKind::Write);
+             StoredAnswers(db).save({OwnerKind::Operator, Operator1, "FIN"}, before, bogus);
+             db.commit();
+         }},
+        {"answers of another form",
+         [&] {
+             overwriteStored("NRFORMATO = ?, FGRESPOSTA = ?",
+                             {SqlValue::integer(StoredAnswers::Format + 1),
+                              SqlValue::blob({bogus.constData(), size_t(bogus.size())})});
+         }},
+    };
+    const std::vector<ConfigurationKey> asked{{OwnerKind::Operator, Operator1, "FIN"},
+                                              {OwnerKind::Operator, Operator1, "ESP_FIN"},
+                                              {OwnerKind::Group, "01", "FIN"}};
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        for (const ConfigurationKey &key : asked) {
+            const QString kind = kindCode(key.kind);
+            const QByteArray expected = truth.getMenu(kind, key.owner, key.system).json();
+            // The first read may build the answer and keep it; the second reads what was kept.
+            for (int read = 0; read < 2; ++read)
+                EXPECT_EQ(reader.getMenu(kind, key.owner, key.system).json(), expected)
+                    << kind.toStdString() << " " << key.owner.toStdString() << " "
+                    << key.system.toStdString();
+        }
+    }
+
+    // What is kept is what is read while it stands.
+    overwriteStored("FGRESPOSTA = ?", {SqlValue::blob({bogus.constData(), size_t(bogus.size())})});
+    EXPECT_EQ(reader.getMenu("G", "01", "FIN").json(), bogus);
+    EXPECT_NE(truth.getMenu("G", "01", "FIN").json(), bogus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MenuStorageTest,
