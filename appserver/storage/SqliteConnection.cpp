@@ -1,5 +1,6 @@
 #include "SqliteConnection.h"
 
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -53,23 +54,26 @@ public:
 
     bool next() override
     {
+        m_fetched = 0;
         if (m_pending) {
             m_pending = false;
             return true;
         }
         return m_done ? false : step();
     }
-    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    bool isNull(int column) const override { return sqlite3_value_type(value(column)) == SQLITE_NULL; }
     std::string_view text(int column) const override
     {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return {bytes ? bytes : "", size_t(sqlite3_column_bytes(m_statement, column))};
+        sqlite3_value *cell = value(column);
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        return {bytes ? bytes : "", size_t(sqlite3_value_bytes(cell))};
     }
-    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    qint64 integer(int column) const override { return sqlite3_value_int64(value(column)); }
     std::string_view blob(int column) const override
     {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
-        return {bytes ? bytes : "", size_t(sqlite3_column_bytes(m_statement, column))};
+        sqlite3_value *cell = value(column);
+        const auto *bytes = static_cast<const char *>(sqlite3_value_blob(cell));
+        return {bytes ? bytes : "", size_t(sqlite3_value_bytes(cell))};
     }
 
 private:
@@ -84,10 +88,26 @@ private:
         throw DatabaseError(QStringLiteral("falha no banco de dados: ") + messageOf(m_db));
     }
 
+    // A cell is asked for up to three times (null? then its bytes and their length): each column
+    // call of the library costs more than reading the cell, so the cell is looked up once per row.
+    sqlite3_value *value(int column) const
+    {
+        if (column >= int(m_cells.size()))
+            return sqlite3_column_value(m_statement, column);
+        const quint64 bit = quint64(1) << column;
+        if (!(m_fetched & bit)) {
+            m_cells[size_t(column)] = sqlite3_column_value(m_statement, column);
+            m_fetched |= bit;
+        }
+        return m_cells[size_t(column)];
+    }
+
     sqlite3 *m_db;
     sqlite3_stmt *m_statement;
     bool m_pending = false;
     bool m_done = false;
+    mutable std::array<sqlite3_value *, 64> m_cells{};
+    mutable quint64 m_fetched = 0; // a bit per column of m_cells looked up in this row
 };
 
 } // namespace

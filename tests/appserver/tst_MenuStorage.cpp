@@ -503,12 +503,16 @@ TEST(PacketWriter, WritesWhatTheDatasetWriterWrites)
     const QList<TFieldDef> fields{{"T", TFieldType::String, 80, true},
                                   {"N", TFieldType::Integer, 0, false},
                                   {"G", TFieldType::Graphic, 0, false}};
+    QByteArray everyByte(256, '\0'); // 85 groups of three bytes and one left
+    for (int i = 0; i < 256; ++i)
+        everyByte[i] = char(i);
     const std::vector<TRow> rows{
         {QStringLiteral("plain"), qint32(0), std::monostate{}},
         {QStringLiteral("Ação ¤ \U0001F600 \"q\" \\ \r\n\t\b\f\x01\x1f\x7f"), qint32(-2147483647 - 1),
          QByteArray("BM\x00\x01\xff", 5)},
         {QString(), qint32(2147483647), QByteArray("ab", 2)},
         {QStringLiteral("x"), std::monostate{}, QByteArray()},
+        {QStringLiteral("every byte"), qint32(1), everyByte},
     };
     PacketWriter writer(fields, 16);
     for (const TRow &row : rows) {
