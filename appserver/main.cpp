@@ -232,6 +232,11 @@ int serve(const QCommandLineParser &parser)
     // A few workers allocate and free large answers; more arenas than workers would only keep
     // freed memory resident.
     ::mallopt(M_ARENA_MAX, std::max(2, options.workers / 2));
+    // An answer of a few thousand items (a few hundred KB) reuses the memory of the last one
+    // instead of having fresh pages mapped, zeroed and unmapped every time; larger answers are
+    // still given back to the system as soon as they are sent.
+    ::mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 
     ThreadConnections connections(*config);
     try {
