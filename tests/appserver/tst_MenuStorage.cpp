@@ -437,6 +437,32 @@ TEST_P(MenuStorageTest, AStoredAnswerIsReadOnlyWhileWhatItWasBuiltFromStands)
     EXPECT_NE(truth.getMenu("G", "01", "FIN").json(), bogus);
 }
 
+TEST_P(MenuStorageTest, AReadThatBuildsAnAnswerNeverWaitsForAnotherWriter)
+{
+    ThreadConnections readerConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService reader(readerConnections, nullptr);
+    ThreadConnections truthConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService truth(truthConnections, nullptr);
+    truth.setStoresAnswers(false);
+    ASSERT_EQ(store(Operator1, listOf({operatorRow(Operator1, "01", "Novo", "FIN10100")})).json(), "true");
+    const QByteArray expected = truth.getMenu("O", Operator1, "FIN").json();
+
+    // Another server keeping the same answer, its transaction still open: it holds the database
+    // (SQLite) or the answer's row (PostgreSQL).
+    ThreadConnections otherConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    SqlConnection &other = otherConnections.current();
+    other.begin(TransactionKind::Write);
+    StoredAnswers(other).save({OwnerKind::Operator, Operator1, "FIN"}, 1, "{}");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(reader.getMenu("O", Operator1, "FIN").json(), expected);
+    EXPECT_LT(timer.elapsed(), 5000) << "the read waited for the other writer";
+    other.rollback();
+
+    EXPECT_EQ(reader.getMenu("O", Operator1, "FIN").json(), expected);
+    EXPECT_EQ(reader.getMenu("O", Operator1, "FIN").json(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, MenuStorageTest,
                          ::testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
                          [](const ::testing::TestParamInfo<DatabaseKind> &info) {
