@@ -185,7 +185,8 @@ void MenuRepository::createSchema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS VERSAOCONFIG_VERSAO ON VERSAOCONFIG (NRVERSAO)"),
     };
     Transaction transaction(m_db, TransactionKind::Write);
-    for (const QString &statement : statements + HistoryRepository::schema() + StoredAnswers::schema())
+    for (const QString &statement :
+         statements + HistoryRepository::schema() + StoredAnswers::schema(m_db.isPostgres()))
         execute(statement);
     transaction.commit();
 }

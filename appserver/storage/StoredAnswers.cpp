@@ -13,8 +13,16 @@ std::string_view view(const QByteArray &bytes)
 
 StoredAnswers::StoredAnswers(SqlConnection &db) : m_db(db) {}
 
-QStringList StoredAnswers::schema()
+QStringList StoredAnswers::schema(bool postgres)
 {
+    // PostgreSQL would compress each answer (a few hundred KB of JSON) and expand it at every
+    // read; kept as it is, a read is a copy. Changed once only: the change locks the table, which
+    // other servers may be reading.
+    if (postgres)
+        return schema(false) << QStringLiteral(
+                   "DO $$ BEGIN IF (SELECT attstorage FROM pg_attribute WHERE attrelid = "
+                   "'respostamenu'::regclass AND attname = 'fgresposta') <> 'e' THEN ALTER TABLE "
+                   "RESPOSTAMENU ALTER COLUMN FGRESPOSTA SET STORAGE EXTERNAL; END IF; END $$");
     // CDSISTEMA as asked: a language prefix (4 characters) and the system code (10).
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS RESPOSTAMENU (TPCONFIG VARCHAR(1) NOT NULL, "

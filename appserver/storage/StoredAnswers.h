@@ -26,7 +26,7 @@ public:
 
     explicit StoredAnswers(SqlConnection &db);
 
-    static QStringList schema();
+    static QStringList schema(bool postgres);
 
     // key.system is the system code as asked, with its language prefix.
     std::optional<QByteArray> find(const ConfigurationKey &key, qint64 stamp);
