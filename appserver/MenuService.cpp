@@ -592,9 +592,9 @@ RemoteResult MenuService::getMenuGrupOper(const QString &group)
                 screensBySystem.insert(system, screens);
             }
             const QByteArray bpl = textOf(row[CfgBpl]).toUtf8();
-            const auto found = screens->index.find(std::string_view(bpl.constData(), size_t(bpl.size())));
-            if (found != screens->index.end() && screens->captions[found->second])
-                row[CfgCaption] = QString::fromStdString(*screens->captions[found->second]);
+            const size_t found = screens->find(std::string_view(bpl.constData(), size_t(bpl.size())));
+            if (found != DefaultScreens::NotFound && screens->captions[found])
+                row[CfgCaption] = QString::fromStdString(*screens->captions[found]);
         }
         return RemoteResult::packet(encodeDataPacketBytes(layout.fields.mid(0, CfgImagem), rows));
     });

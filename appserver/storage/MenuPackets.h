@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace menucfg::server {
@@ -19,13 +18,25 @@ namespace menucfg::server {
 // first item, and the caption of that first item (null when it has none).
 struct DefaultScreens
 {
+    static constexpr size_t NotFound = size_t(-1);
+
     bool empty = true; // the system has no default menu in that language
     std::vector<std::string> screens;
     std::vector<std::optional<std::string>> captions; // parallel to screens
-    std::unordered_map<std::string, size_t, SqlTextHash, std::equal_to<>> index;
+
+    // The position of a screen in screens; NotFound when the menu has no such screen.
+    size_t find(std::string_view screen) const;
 
     // Rows of item code, caption and screen code, ordered by item code.
     static DefaultScreens read(SqlCursor &rows);
+
+private:
+    void add(std::string_view screen, std::optional<std::string> caption);
+    size_t slotOf(std::string_view screen) const;
+
+    // Looked up once per row of every configured menu: an open-addressing table of positions in
+    // screens (plus one; 0 is a free slot), in one block instead of a node per screen.
+    std::vector<quint32> m_slots;
 };
 
 // The default screens of the systems, by language and system, each with the version of its

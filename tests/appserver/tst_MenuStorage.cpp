@@ -8,9 +8,11 @@
 #include "ServerHarness.h"
 #include "TConfigMenuModel.h"
 #include "ThreadConnections.h"
+#include "storage/MenuPackets.h"
 #include "storage/PacketRowReader.h"
 #include "storage/PacketWriter.h"
 #include "storage/SqlConnection.h"
+#include "storage/SqliteConnection.h"
 #include "storage/StoredAnswers.h"
 
 #include <QDir>
@@ -565,6 +567,37 @@ TEST(PacketWriter, WritesWhatTheDatasetWriterWrites)
     const QJsonDocument parsed = QJsonDocument::fromJson(broken.finish());
     EXPECT_EQ(parsed.object().value("rows").toArray().at(0).toArray().at(0).toString(),
               QStringLiteral("a\uFFFDb\uFFFD\uFFFD\uFFFD"));
+}
+
+TEST(DefaultScreens, FindsTheFirstItemOfEveryScreenOfALargeMenuAndNoOtherScreen)
+{
+    // 3,000 items in code order: 2,000 with a screen (each screen twice: its first item counts),
+    // the rest without one; every fifth item without a caption.
+    SqliteConnection memory(QStringLiteral(":memory:"));
+    SqlConnection &db = memory;
+    const auto rows = db.run("WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < 2999) "
+                             "SELECT printf('%04d', I), CASE WHEN I % 5 = 0 THEN NULL ELSE 'Tela ' || I END, "
+                             "CASE WHEN I % 3 = 2 THEN NULL ELSE 'S' || ((I - I / 3) % 1000) END FROM N");
+    const DefaultScreens defaults = DefaultScreens::read(*rows);
+    ASSERT_FALSE(defaults.empty);
+    ASSERT_EQ(defaults.screens.size(), 1000u);
+    for (int item = 0, withScreen = 0; item < 3000; ++item) {
+        if (item % 3 == 2)
+            continue;
+        const std::string screen = "S" + std::to_string(withScreen++ % 1000);
+        const size_t found = defaults.find(screen);
+        ASSERT_NE(found, DefaultScreens::NotFound) << screen;
+        EXPECT_EQ(defaults.screens[found], screen);
+        if (withScreen <= 1000) {
+            EXPECT_EQ(found, size_t(withScreen - 1)) << screen;
+            const std::optional<std::string> caption =
+                item % 5 == 0 ? std::nullopt : std::optional<std::string>("Tela " + std::to_string(item));
+            EXPECT_EQ(defaults.captions[found], caption) << screen;
+        }
+    }
+    for (const char *absent : {"S1000", "S", "s1", "S01", ""})
+        EXPECT_EQ(defaults.find(absent), DefaultScreens::NotFound) << absent;
+    EXPECT_EQ(DefaultScreens().find("S1"), DefaultScreens::NotFound);
 }
 
 TEST(DemoLoader, NumbersCodesAsTheEditorDoes)
