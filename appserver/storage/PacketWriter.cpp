@@ -3,7 +3,9 @@
 #include "SqlConnection.h"
 #include "Utf8.h"
 
+#include <QtEndian>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -52,6 +54,17 @@ char *escape(char *p, unsigned char c)
     *p++ = '\\';
     *p++ = shortForm;
     return p;
+}
+
+// Marks the bytes of eight (the first in the lowest bits) that are control characters, quotes, backslashes or
+// parts of multi-byte sequences: the lowest mark is exact, those above it may not be.
+quint64 careMarks(quint64 eight)
+{
+    constexpr quint64 Ones = ~quint64(0) / 255;
+    constexpr quint64 Highs = Ones * 0x80;
+    const auto zeros = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+    const quint64 below20 = (eight - Ones * 0x20) & ~eight & Highs;
+    return below20 | zeros(eight ^ (Ones * '"')) | zeros(eight ^ (Ones * '\\')) | (eight & Highs);
 }
 
 } // namespace
@@ -141,6 +154,18 @@ char *PacketWriter::quoted(char *p, std::string_view utf8)
     const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = s + utf8.size();
     while (s < end) {
+        // Up to eight plain bytes at a time: most of a menu's texts need no escape. All eight are
+        // copied (the room is there); only the plain ones count.
+        if (end - s >= 8) {
+            // The first byte in memory as the lowest: borrows run from earlier bytes to later ones.
+            const quint64 marks = careMarks(qFromLittleEndian<quint64>(s));
+            const int plain = marks == 0 ? 8 : std::countr_zero(marks) / 8;
+            std::memcpy(p, s, 8);
+            p += plain;
+            s += plain;
+            if (plain == 8)
+                continue;
+        }
         const unsigned char c = *s;
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\')

@@ -534,7 +534,7 @@ TEST(PacketWriter, WritesWhatTheDatasetWriterWrites)
     QByteArray everyByte(256, '\0'); // 85 groups of three bytes and one left
     for (int i = 0; i < 256; ++i)
         everyByte[i] = char(i);
-    const std::vector<TRow> rows{
+    std::vector<TRow> rows{
         {QStringLiteral("plain"), qint32(0), std::monostate{}},
         {QStringLiteral("Ação ¤ \U0001F600 \"q\" \\ \r\n\t\b\f\x01\x1f\x7f"), qint32(-2147483647 - 1),
          QByteArray("BM\x00\x01\xff", 5)},
@@ -542,6 +542,12 @@ TEST(PacketWriter, WritesWhatTheDatasetWriterWrites)
         {QStringLiteral("x"), std::monostate{}, QByteArray()},
         {QStringLiteral("every byte"), qint32(1), everyByte},
     };
+    // Each character that needs care at each place of a long text: texts are read eight bytes at a time.
+    for (const char *special : {"\"", "\\", "\n", "\x01", "\x1f", "\x7f", "é", "\U0001F600", "¤"}) {
+        for (int at = 0; at < 17; ++at)
+            rows.push_back(
+                {QString(17, u'a').replace(at, 1, QString::fromUtf8(special)), qint32(at), std::monostate{}});
+    }
     PacketWriter writer(fields, 16);
     for (const TRow &row : rows) {
         writer.beginRow();
