@@ -315,8 +315,11 @@ RemoteResult MenuService::configuredMenu(MenuRepository &repo, const ConfigLayou
     const qint64 stamp = repo.lastChange(configurationScope(layout.kind, code, target.system),
                                          defaultMenuScope(target.system));
     if (std::optional<QByteArray> stored =
-            StoredAnswers(repo.connection()).find({layout.kind, code, system}, stamp))
+            StoredAnswers(repo.connection()).find({layout.kind, code, system}, stamp)) {
+        m_answersRead.fetch_add(1, std::memory_order_relaxed);
         return RemoteResult::packet(std::move(*stored));
+    }
+    m_answersBuilt.fetch_add(1, std::memory_order_relaxed);
     qsizetype rows = 0;
     RemoteResult built = buildConfiguredMenu(repo, layout, code, system, &rows);
     // Only stored configurations: codes that no configuration has leave nothing behind.
@@ -332,11 +335,19 @@ void MenuService::saveAnswer(const ConfigurationKey &key, const StoredAnswer &an
         Transaction transaction(db, TransactionKind::WriteUnlessBusy);
         StoredAnswers(db).save(key, answer.stamp, answer.packet);
         transaction.commit();
+        m_answersSaved.fetch_add(1, std::memory_order_relaxed);
     } catch (const DatabaseError &error) {
+        m_answersSkipped.fetch_add(1, std::memory_order_relaxed);
         // The answer went out all the same; a later read keeps it when no store is in the way.
         if (error.connectionLost())
             m_connections.discardCurrent();
     }
+}
+
+MenuService::StoredAnswerCounts MenuService::storedAnswerCounts() const
+{
+    return {m_answersRead.load(std::memory_order_relaxed), m_answersBuilt.load(std::memory_order_relaxed),
+            m_answersSaved.load(std::memory_order_relaxed), m_answersSkipped.load(std::memory_order_relaxed)};
 }
 
 std::shared_ptr<const DefaultScreens>

@@ -73,6 +73,17 @@ public:
     // current (the default), else from their rows. Off: always from the rows.
     void setStoresAnswers(bool stores) { m_storesAnswers = stores; }
 
+    // How configured menus were answered while answers are kept in the database: read from a
+    // kept answer, built from the rows, and of those kept, or not kept (another writer in the way).
+    struct StoredAnswerCounts
+    {
+        quint64 read = 0;
+        quint64 built = 0;
+        quint64 saved = 0;
+        quint64 skipped = 0;
+    };
+    StoredAnswerCounts storedAnswerCounts() const;
+
     // Whether the database answers; the reason in *error when not.
     bool databaseReachable(QString *error);
 
@@ -115,6 +126,10 @@ private:
     std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
     bool m_keepsHistory = true;
     bool m_storesAnswers = true;
+    std::atomic<quint64> m_answersRead{0};
+    std::atomic<quint64> m_answersBuilt{0};
+    std::atomic<quint64> m_answersSaved{0};
+    std::atomic<quint64> m_answersSkipped{0};
     RevisionCache m_revisions;
     std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };

@@ -270,6 +270,11 @@ int serve(const QCommandLineParser &parser)
             return ServerMetrics::CacheGauges{stats.hits, stats.misses, stats.bytes, stats.entries,
                                               stats.maxBytes};
         });
+    if (!settings.isSet(QStringLiteral("no-stored-answers")))
+        metrics.setStoredAnswerSource([&service] {
+            const MenuService::StoredAnswerCounts counts = service.storedAnswerCounts();
+            return ServerMetrics::StoredAnswerCounts{counts.read, counts.built, counts.saved, counts.skipped};
+        });
     HttpRoutes routes(
         protocol, ServerObjectName, token, metrics,
         [&service](QString *reason) { return service.databaseReachable(reason); }, openAccess);
