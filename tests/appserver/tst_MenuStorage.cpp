@@ -272,6 +272,49 @@ TEST_P(MenuStorageTest, ItemsAndMarksComeInCodeOrder)
                                   "XXX_FIN20200", "ZZ"}));
 }
 
+TEST_P(MenuStorageTest, ADatabaseMadeByAnEarlierServerIsServedAsItIs)
+{
+    // The menu tables as earlier servers made them: rows apart from their key, item codes in the
+    // database's own collation, and no table of kept answers.
+    TestDatabase earlier(GetParam());
+    ThreadConnections connections(*parseDatabaseUrl(earlier.url(), nullptr));
+    SqlConnection &db = connections.current();
+    for (const char *table :
+         {"CREATE TABLE MENUPADRAO (CDIDIOMA VARCHAR(3) NOT NULL, CDSISTEMA VARCHAR(10) NOT NULL, "
+          "CDMENUITEM VARCHAR(20) NOT NULL, DSCAPTION VARCHAR(80), DSBPL VARCHAR(10), NRTIPOMENU INTEGER, "
+          "NRATALHO INTEGER, NRGRUPO INTEGER, NRNIVEL INTEGER, FGIMAGEM BYTEA, NRBUTTONLEFT INTEGER, "
+          "PRIMARY KEY (CDIDIOMA, CDSISTEMA, CDMENUITEM))",
+          "CREATE TABLE MENUOPER (CDOPERADOR VARCHAR(12) NOT NULL, CDSISTOPER VARCHAR(10) NOT NULL, "
+          "CDMENUITOPER VARCHAR(20) NOT NULL, DSCAPTIONOPE VARCHAR(80), DSBPLOPER VARCHAR(10), "
+          "NRTPMENUOPER INTEGER, NRATALHOOPER INTEGER, NRNIVELOPER INTEGER, NRPOSBOTOPER INTEGER, "
+          "NRMENUGROPER INTEGER, FGIMAGEMOPER BYTEA, PRIMARY KEY (CDOPERADOR, CDSISTOPER, CDMENUITOPER))"})
+        db.execute(table);
+    MenuRepository repo(db);
+    repo.createSchema();
+    DemoLoader loader(fixtureDataDir());
+    loader.read();
+    loader.store(repo);
+
+    MenuService server(connections, nullptr);
+    ASSERT_EQ(server
+                  .setMenu("O", Operator1, "FIN",
+                           configPacket("O", listOf({operatorRow(Operator1, "ZZ", "z"),
+                                                     operatorRow(Operator1, "A1", "a", "FIN10100"),
+                                                     operatorRow(Operator1, "a1", "b")})))
+                  .json(),
+              "true");
+    // Built from the rows, then read from the answer kept.
+    for (int read = 0; read < 2; ++read) {
+        QStringList codes;
+        for (const QJsonValue &row : rowsOf(server.getMenu("O", Operator1, "FIN")))
+            codes.append(row.toArray().at(0).toString());
+        EXPECT_EQ(codes, QStringList({"A1", "VERSAO", "XXX_FIN10200", "XXX_FIN10300", "XXX_FIN20100",
+                                      "XXX_FIN20200", "ZZ", "a1"}))
+            << read;
+    }
+    EXPECT_EQ(server.storedAnswerCounts().read, 1u);
+}
+
 TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
 {
     auto rows = [](const QString &op) {
