@@ -363,10 +363,11 @@ DemoSummary DemoLoader::store(MenuRepository &repo) const
     // Sessions and failed sign-ins of the replaced operators go with them, and so does the
     // history of the replaced configurations.
     for (const QString &table :
-         {QStringLiteral("REVISAOCONTEUDO"), QStringLiteral("REVISAOMENU"), QStringLiteral("SESSAOOPER"),
-          QStringLiteral("FALHAENTRADA"), QStringLiteral("SENHAOPER"), QStringLiteral("MENUOPER"),
-          QStringLiteral("MENUGRUPOP"), QStringLiteral("OPERGRUPOP"), QStringLiteral("OPERADOR"),
-          QStringLiteral("GRUPOPER"), QStringLiteral("MENUPADRAO"), QStringLiteral("SISTEMA")})
+         {QStringLiteral("RESPOSTAMENU"), QStringLiteral("REVISAOCONTEUDO"), QStringLiteral("REVISAOMENU"),
+          QStringLiteral("SESSAOOPER"), QStringLiteral("FALHAENTRADA"), QStringLiteral("SENHAOPER"),
+          QStringLiteral("MENUOPER"), QStringLiteral("MENUGRUPOP"), QStringLiteral("OPERGRUPOP"),
+          QStringLiteral("OPERADOR"), QStringLiteral("GRUPOPER"), QStringLiteral("MENUPADRAO"),
+          QStringLiteral("SISTEMA")})
         repo.execute(QStringLiteral("DELETE FROM ") + table);
 
     std::vector<TRow> systems;

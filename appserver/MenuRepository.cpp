@@ -2,6 +2,7 @@
 
 #include "history/HistoryRepository.h"
 #include "storage/PgChangeListener.h"
+#include "storage/StoredAnswers.h"
 
 #include <limits>
 
@@ -139,16 +140,23 @@ void MenuRepository::execute(const QString &sql)
 
 void MenuRepository::createSchema()
 {
+    // The menu tables are read a whole configuration at a time in key order: on SQLite their rows
+    // live in the key's own b-tree, one sequential read instead of a seek per row into the table.
+    // Their item codes are kept in byte order ("C", which SQLite knows as its own BINARY), so that
+    // PostgreSQL reads that order from the key too whatever the database's own collation.
+    // A database made before keeps its tables as they are.
+    const QString inKeyOrder = m_db.isPostgres() ? QString() : QStringLiteral(" WITHOUT ROWID");
     // BYTEA is PostgreSQL's binary type; SQLite stores a blob as it comes under any type name.
     const QStringList statements{
         QStringLiteral("CREATE TABLE IF NOT EXISTS SISTEMA (CDSISTEMA VARCHAR(10) NOT NULL PRIMARY KEY, "
                        "NMSISTEMA VARCHAR(60))"),
-        QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS MENUPADRAO (CDIDIOMA VARCHAR(3) NOT NULL, "
-            "CDSISTEMA VARCHAR(10) NOT NULL, CDMENUITEM VARCHAR(20) NOT NULL, DSCAPTION VARCHAR(80), "
-            "DSBPL VARCHAR(10), NRTIPOMENU INTEGER, NRATALHO INTEGER, NRGRUPO INTEGER, "
-            "NRNIVEL INTEGER, FGIMAGEM BYTEA, NRBUTTONLEFT INTEGER, "
-            "PRIMARY KEY (CDIDIOMA, CDSISTEMA, CDMENUITEM))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS MENUPADRAO (CDIDIOMA VARCHAR(3) NOT NULL, "
+                       "CDSISTEMA VARCHAR(10) NOT NULL, CDMENUITEM VARCHAR(20) COLLATE \"C\" NOT NULL, "
+                       "DSCAPTION VARCHAR(80), "
+                       "DSBPL VARCHAR(10), NRTIPOMENU INTEGER, NRATALHO INTEGER, NRGRUPO INTEGER, "
+                       "NRNIVEL INTEGER, FGIMAGEM BYTEA, NRBUTTONLEFT INTEGER, "
+                       "PRIMARY KEY (CDIDIOMA, CDSISTEMA, CDMENUITEM))") +
+            inKeyOrder,
         QStringLiteral("CREATE TABLE IF NOT EXISTS OPERADOR (CDOPERADOR VARCHAR(12) NOT NULL PRIMARY KEY, "
                        "NMOPERADOR VARCHAR(40))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS GRUPOPER (CDGRUPOPER VARCHAR(2) NOT NULL PRIMARY KEY, "
@@ -158,16 +166,18 @@ void MenuRepository::createSchema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS OPERGRUPOP_OPERADOR ON OPERGRUPOP (CDOPERADOR)"),
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS MENUOPER (CDOPERADOR VARCHAR(12) NOT NULL, "
-            "CDSISTOPER VARCHAR(10) NOT NULL, CDMENUITOPER VARCHAR(20) NOT NULL, "
+            "CDSISTOPER VARCHAR(10) NOT NULL, CDMENUITOPER VARCHAR(20) COLLATE \"C\" NOT NULL, "
             "DSCAPTIONOPE VARCHAR(80), DSBPLOPER VARCHAR(10), NRTPMENUOPER INTEGER, "
             "NRATALHOOPER INTEGER, NRNIVELOPER INTEGER, NRPOSBOTOPER INTEGER, NRMENUGROPER INTEGER, "
-            "FGIMAGEMOPER BYTEA, PRIMARY KEY (CDOPERADOR, CDSISTOPER, CDMENUITOPER))"),
+            "FGIMAGEMOPER BYTEA, PRIMARY KEY (CDOPERADOR, CDSISTOPER, CDMENUITOPER))") +
+            inKeyOrder,
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS MENUGRUPOP (CDGRUPOPER VARCHAR(2) NOT NULL, "
-            "CDSISTGRUP VARCHAR(10) NOT NULL, CDMENUITGRUP VARCHAR(20) NOT NULL, "
+            "CDSISTGRUP VARCHAR(10) NOT NULL, CDMENUITGRUP VARCHAR(20) COLLATE \"C\" NOT NULL, "
             "DSCAPTIONGRU VARCHAR(80), DSBPLGRUP VARCHAR(10), NRTPMENUGRUP INTEGER, "
             "NRATALHOGRUP INTEGER, NRNIVELGRUP INTEGER, NRPOSBOTGRUP INTEGER, NRMENUGRGRUP INTEGER, "
-            "FGIMAGEMGRUP BYTEA, PRIMARY KEY (CDGRUPOPER, CDSISTGRUP, CDMENUITGRUP))"),
+            "FGIMAGEMGRUP BYTEA, PRIMARY KEY (CDGRUPOPER, CDSISTGRUP, CDMENUITGRUP))") +
+            inKeyOrder,
         QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGVERSAO (NRVERSAO INTEGER NOT NULL)"),
         QStringLiteral("INSERT INTO CONFIGVERSAO (NRVERSAO) SELECT 0 WHERE NOT EXISTS "
                        "(SELECT 1 FROM CONFIGVERSAO)"),
@@ -177,7 +187,8 @@ void MenuRepository::createSchema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS VERSAOCONFIG_VERSAO ON VERSAOCONFIG (NRVERSAO)"),
     };
     Transaction transaction(m_db, TransactionKind::Write);
-    for (const QString &statement : statements + HistoryRepository::schema())
+    for (const QString &statement :
+         statements + HistoryRepository::schema() + StoredAnswers::schema(m_db.isPostgres()))
         execute(statement);
     transaction.commit();
 }
@@ -224,6 +235,15 @@ void MenuRepository::recordChange(const QString &scope)
     // Servers sharing a PostgreSQL database hear of it when the transaction commits.
     if (m_db.isPostgres())
         m_db.execute(std::string("NOTIFY ") + PgChangeListener::Channel);
+}
+
+qint64 MenuRepository::lastChange(const QString &scope, const QString &otherScope)
+{
+    static const std::string sql = "SELECT MAX(NRVERSAO) FROM VERSAOCONFIG WHERE CDESCOPO IN (?, ?, ?)";
+    const QByteArray a = scope.toUtf8(), b = otherScope.toUtf8(), all = AllScope.toUtf8();
+    const SqlValue values[] = {SqlValue::text(view(a)), SqlValue::text(view(b)), SqlValue::text(view(all))};
+    const auto cursor = m_db.run(sql, values);
+    return cursor->next() && !cursor->isNull(0) ? cursor->integer(0) : 0;
 }
 
 std::unique_ptr<SqlCursor> MenuRepository::defaultMenu(const QString &language, const QString &system)

@@ -61,6 +61,9 @@ public:
     qint64 version();
     DataChanges changesSince(qint64 version);
     void recordChange(const QString &scope);
+    // The counter value of the last change of either scope or of all data (0 when none changed).
+    qint64 lastChange(const QString &scope, const QString &otherScope);
+    qint64 lastChange(const QString &scope) { return lastChange(scope, scope); }
 
     // The default menu of a system in one language (POR, ESP, ING) in the menu dataset layout,
     // ordered by item code.

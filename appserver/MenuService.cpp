@@ -8,6 +8,7 @@
 #include "history/RevisionRecorder.h"
 #include "storage/MenuPackets.h"
 #include "storage/PacketRowReader.h"
+#include "storage/StoredAnswers.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -183,7 +184,7 @@ void MenuService::synchronizeCache(MenuRepository &repo)
     DataChanges changes;
     if (version != known)
         changes = known >= 0 && version > known ? repo.changesSince(known) : DataChanges{true, {}};
-    m_defaults.apply(m_cache->synchronize(known, version, changes));
+    m_cache->synchronize(known, version, changes);
 }
 
 void MenuService::checkCacheIfDue()
@@ -293,35 +294,83 @@ RemoteResult MenuService::getMenu(const QString &kind, const QString &code, cons
                                                                                : menuNotFound(system);
         });
     }
-    return cached(QStringLiteral("GetMenu\x1f%1\x1f%2\x1f%3").arg(kind, code, system),
-                  {configurationScope(*owner, code, target.system), defaultMenuScope(target.system)},
-                  [&](MenuRepository &repo, qint64 version) {
-                      return buildConfiguredMenu(repo, version, layout, code, system);
-                  });
+    std::optional<StoredAnswer> toSave;
+    RemoteResult answer = cached(
+        QStringLiteral("GetMenu\x1f%1\x1f%2\x1f%3").arg(kind, code, system),
+        {configurationScope(*owner, code, target.system), defaultMenuScope(target.system)},
+        [&](MenuRepository &repo, qint64) { return configuredMenu(repo, layout, code, system, toSave); });
+    if (toSave)
+        saveAnswer(ConfigurationKey{*owner, code, system}, *toSave);
+    return answer;
 }
 
-std::shared_ptr<const DefaultScreens> MenuService::defaultScreens(MenuRepository &repo, qint64 version,
-                                                                  const QString &language,
-                                                                  const QString &system)
+RemoteResult MenuService::configuredMenu(MenuRepository &repo, const ConfigLayout &layout,
+                                         const QString &code, const QString &system,
+                                         std::optional<StoredAnswer> &toSave)
 {
-    if (m_cache) {
-        if (auto found = m_defaults.find(language, system))
-            return found;
+    if (!m_storesAnswers)
+        return buildConfiguredMenu(repo, layout, code, system);
+    // Read in the snapshot of the rows: a stamp never names data other than what it was built from.
+    const LanguageSystem target = splitLanguage(system);
+    const qint64 stamp = repo.lastChange(configurationScope(layout.kind, code, target.system),
+                                         defaultMenuScope(target.system));
+    if (std::optional<QByteArray> stored =
+            StoredAnswers(repo.connection()).find({layout.kind, code, system}, stamp)) {
+        m_answersRead.fetch_add(1, std::memory_order_relaxed);
+        return RemoteResult::packet(std::move(*stored));
     }
+    m_answersBuilt.fetch_add(1, std::memory_order_relaxed);
+    qsizetype rows = 0;
+    RemoteResult built = buildConfiguredMenu(repo, layout, code, system, &rows);
+    // Only stored configurations: codes that no configuration has leave nothing behind.
+    if (rows > 0 && !built.isText())
+        toSave = StoredAnswer{stamp, built.json()};
+    return built;
+}
+
+void MenuService::saveAnswer(const ConfigurationKey &key, const StoredAnswer &answer)
+{
+    try {
+        SqlConnection &db = m_connections.current();
+        Transaction transaction(db, TransactionKind::WriteUnlessBusy);
+        StoredAnswers(db).save(key, answer.stamp, answer.packet);
+        transaction.commit();
+        m_answersSaved.fetch_add(1, std::memory_order_relaxed);
+    } catch (const DatabaseError &error) {
+        m_answersSkipped.fetch_add(1, std::memory_order_relaxed);
+        // The answer went out all the same; a later read keeps it when no store is in the way.
+        if (error.connectionLost())
+            m_connections.discardCurrent();
+    }
+}
+
+MenuService::StoredAnswerCounts MenuService::storedAnswerCounts() const
+{
+    return {m_answersRead.load(std::memory_order_relaxed), m_answersBuilt.load(std::memory_order_relaxed),
+            m_answersSaved.load(std::memory_order_relaxed), m_answersSkipped.load(std::memory_order_relaxed)};
+}
+
+std::shared_ptr<const DefaultScreens>
+MenuService::defaultScreens(MenuRepository &repo, const QString &language, const QString &system)
+{
+    // Kept with or without the answer cache: a configured menu needs them at every call, and
+    // their version is one row to read where the screens are two thousand.
+    const qint64 version = repo.lastChange(defaultMenuScope(system));
+    if (auto found = m_defaults.find(language, system, version))
+        return found;
     const auto cursor = repo.defaultScreens(language, system);
     auto screens = std::make_shared<const DefaultScreens>(DefaultScreens::read(*cursor));
-    if (m_cache && !screens->empty)
-        m_defaults.store(language, system, screens, version, m_cache->knownVersion());
+    if (!screens->empty)
+        m_defaults.store(language, system, screens, version);
     return screens;
 }
 
-RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 version,
-                                              const ConfigLayout &layout, const QString &code,
-                                              const QString &system)
+RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout,
+                                              const QString &code, const QString &system, qsizetype *rows)
 {
     const LanguageSystem target = splitLanguage(system);
     const std::shared_ptr<const DefaultScreens> defaults =
-        defaultScreens(repo, version, target.language, target.system);
+        defaultScreens(repo, target.language, target.system);
     if (defaults->empty)
         return menuNotFound(system);
     const qint64 revision = HistoryRepository(repo.connection())
@@ -329,7 +378,7 @@ RemoteResult MenuService::buildConfiguredMenu(MenuRepository &repo, qint64 versi
                                 .number;
     const auto cursor = repo.configuration(layout, code, target.system);
     QByteArray packet =
-        configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes), revision);
+        configuredMenuPacket(*cursor, *defaults, expectedBytes(m_configuredMenuBytes), revision, rows);
     m_configuredMenuBytes.store(packet.size(), std::memory_order_relaxed);
     return RemoteResult::packet(std::move(packet));
 }
@@ -471,6 +520,9 @@ RemoteResult MenuService::storeRows(MenuRepository &repo, const ConfigLayout &la
     inserter.finish();
     const qint64 revision = history ? history->finish(author) : 0;
     repo.recordChange(configurationScope(layout.kind, code, system));
+    // No longer readable under the new stamp in any case; dropped so that they take no room.
+    StoredAnswers(repo.connection())
+        .forget(layout.kind, code, {system, ProtectedPrefixEsp + system, ProtectedPrefixIng + system});
     transaction.commit();
     if (history)
         history->committed();
@@ -551,9 +603,9 @@ RemoteResult MenuService::getMenuGrupOper(const QString &group)
                 screensBySystem.insert(system, screens);
             }
             const QByteArray bpl = textOf(row[CfgBpl]).toUtf8();
-            const auto found = screens->index.find(std::string_view(bpl.constData(), size_t(bpl.size())));
-            if (found != screens->index.end() && screens->captions[found->second])
-                row[CfgCaption] = QString::fromStdString(*screens->captions[found->second]);
+            const size_t found = screens->find(std::string_view(bpl.constData(), size_t(bpl.size())));
+            if (found != DefaultScreens::NotFound && screens->captions[found])
+                row[CfgCaption] = QString::fromStdString(*screens->captions[found]);
         }
         return RemoteResult::packet(encodeDataPacketBytes(layout.fields.mid(0, CfgImagem), rows));
     });

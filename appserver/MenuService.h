@@ -69,6 +69,21 @@ public:
     // Stores keep a revision each (the default). Off only to measure what the history costs.
     void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
 
+    // Configured menus are answered from their encoded answer kept in the database while it is
+    // current (the default), else from their rows. Off: always from the rows.
+    void setStoresAnswers(bool stores) { m_storesAnswers = stores; }
+
+    // How configured menus were answered while answers are kept in the database: read from a
+    // kept answer, built from the rows, and of those kept, or not kept (another writer in the way).
+    struct StoredAnswerCounts
+    {
+        quint64 read = 0;
+        quint64 built = 0;
+        quint64 saved = 0;
+        quint64 skipped = 0;
+    };
+    StoredAnswerCounts storedAnswerCounts() const;
+
     // Whether the database answers; the reason in *error when not.
     bool databaseReachable(QString *error);
 
@@ -79,10 +94,19 @@ private:
     void synchronizeCache(MenuRepository &repo);
     void checkCacheIfDue();
 
-    RemoteResult buildConfiguredMenu(MenuRepository &repo, qint64 version, const ConfigLayout &layout,
-                                     const QString &code, const QString &system);
-    std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, qint64 version,
-                                                         const QString &language, const QString &system);
+    struct StoredAnswer
+    {
+        qint64 stamp;
+        QByteArray packet;
+    };
+    RemoteResult configuredMenu(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
+                                const QString &system, std::optional<StoredAnswer> &toSave);
+    void saveAnswer(const ConfigurationKey &key, const StoredAnswer &answer);
+    // *rows: the number of stored rows of the configuration.
+    RemoteResult buildConfiguredMenu(MenuRepository &repo, const ConfigLayout &layout, const QString &code,
+                                     const QString &system, qsizetype *rows = nullptr);
+    std::shared_ptr<const DefaultScreens> defaultScreens(MenuRepository &repo, const QString &language,
+                                                         const QString &system);
     // Gives the row of that index (checked against the packet's fields); false after the last.
     using NextRow = std::function<bool(TRow &row, qsizetype index)>;
     std::optional<RemoteResult> checkStoreArguments(const QString &kind, const QString &code,
@@ -101,6 +125,11 @@ private:
     std::atomic<qsizetype> m_defaultMenuBytes{FirstPacketBytes};
     std::atomic<qsizetype> m_configuredMenuBytes{FirstPacketBytes};
     bool m_keepsHistory = true;
+    bool m_storesAnswers = true;
+    std::atomic<quint64> m_answersRead{0};
+    std::atomic<quint64> m_answersBuilt{0};
+    std::atomic<quint64> m_answersSaved{0};
+    std::atomic<quint64> m_answersSkipped{0};
     RevisionCache m_revisions;
     std::unique_ptr<PgChangeListener> m_listener; // last: it calls into the cache
 };

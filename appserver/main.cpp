@@ -4,7 +4,7 @@
 //                        [--db-connections N] [--io-threads N] [--max-body BYTES]
 //                        [--max-connections N] [--max-client-connections N]
 //                        [--request-timeout S] [--idle-timeout S] [--cert FILE --key FILE]
-//                        [--cache-bytes BYTES] [--no-cache] [--no-request-log]
+//                        [--cache-bytes BYTES] [--no-cache] [--no-stored-answers] [--no-request-log]
 //                        [--session-idle S] [--session-lifetime S] [--open-access]
 //   menucfg-server load-demo [--database URL] [--data DIR] [--replace]
 //   menucfg-server passwd [--database URL] OPERATOR   (the password from the terminal or stdin)
@@ -59,12 +59,13 @@ const QStringList ServeOptions{QStringLiteral("database"),
                                QStringLiteral("key"),
                                QStringLiteral("cache-bytes"),
                                QStringLiteral("no-cache"),
+                               QStringLiteral("no-stored-answers"),
                                QStringLiteral("no-request-log"),
                                QStringLiteral("session-idle"),
                                QStringLiteral("session-lifetime"),
                                QStringLiteral("open-access")};
-const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-request-log"),
-                                QStringLiteral("open-access")};
+const QStringList ServeSwitches{QStringLiteral("no-cache"), QStringLiteral("no-stored-answers"),
+                                QStringLiteral("no-request-log"), QStringLiteral("open-access")};
 
 int failWith(const QString &message)
 {
@@ -231,6 +232,11 @@ int serve(const QCommandLineParser &parser)
     // A few workers allocate and free large answers; more arenas than workers would only keep
     // freed memory resident.
     ::mallopt(M_ARENA_MAX, std::max(2, options.workers / 2));
+    // An answer of a few thousand items (a few hundred KB) reuses the memory of the last one
+    // instead of having fresh pages mapped, zeroed and unmapped every time; larger answers are
+    // still given back to the system as soon as they are sent.
+    ::mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 
     ThreadConnections connections(*config);
     try {
@@ -243,6 +249,7 @@ int serve(const QCommandLineParser &parser)
 
     AnswerCache cache(cacheBytes);
     MenuService service(connections, withCache ? &cache : nullptr);
+    service.setStoresAnswers(!settings.isSet(QStringLiteral("no-stored-answers")));
     AuthService auth(connections, policy);
     const AccessGuard guard(auth);
     RpcDispatcher dispatcher;
@@ -262,6 +269,11 @@ int serve(const QCommandLineParser &parser)
             const AnswerCache::Stats stats = cache.stats();
             return ServerMetrics::CacheGauges{stats.hits, stats.misses, stats.bytes, stats.entries,
                                               stats.maxBytes};
+        });
+    if (!settings.isSet(QStringLiteral("no-stored-answers")))
+        metrics.setStoredAnswerSource([&service] {
+            const MenuService::StoredAnswerCounts counts = service.storedAnswerCounts();
+            return ServerMetrics::StoredAnswerCounts{counts.read, counts.built, counts.saved, counts.skipped};
         });
     HttpRoutes routes(
         protocol, ServerObjectName, token, metrics,
@@ -447,6 +459,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("key"), QStringLiteral("chave privada (PEM) do certificado"),
          QStringLiteral("arquivo")},
         {QStringLiteral("no-cache"), QStringLiteral("não guarda respostas prontas")},
+        {QStringLiteral("no-stored-answers"),
+         QStringLiteral("monta cada menu configurado a partir das linhas, sem a resposta pronta guardada no "
+                        "banco")},
         {QStringLiteral("data"), QStringLiteral("pasta dos dados de demonstração"), QStringLiteral("pasta")},
         {QStringLiteral("replace"), QStringLiteral("load-demo: substitui os dados que o banco já tem")},
         {QStringLiteral("session-idle"),

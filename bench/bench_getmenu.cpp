@@ -157,6 +157,20 @@ qint64 residentKb(qint64 pid, const char *field = "VmRSS")
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
+// CPU seconds (user and system) that a process has used so far.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command name (which may hold spaces) begin with the state, field 3.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
 bool waitForPort(int port, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -446,12 +460,17 @@ void compareWithFloor(benchmark::State &state, const QStringList &serverArgs, in
     LoadClients serverClients(server.port(), Connections);
     Load floorTotal;
     Load serverTotal;
+    double serverCpu = 0;
     for (auto _ : state) {
         floorTotal.add(floorClients.run(GetMenuBody, requestsEach));
+        const double cpuBefore = cpuSeconds(server.pid());
         const Load round = serverClients.run(GetMenuBody, requestsEach);
+        serverCpu += cpuSeconds(server.pid()) - cpuBefore;
         state.SetIterationTime(round.seconds);
         serverTotal.add(round);
     }
+    // What one answer costs the server, whatever else the machine runs.
+    state.counters["server_cpu_ms_per_req"] = serverCpu * 1000.0 / double(serverTotal.latenciesMs.size());
     state.counters["answer_kB"] = double(answer.size()) / 1024.0;
     state.counters["floor_is_nginx"] = floor.isNginx() ? 1 : 0;
     state.counters["floor_req_per_s"] = floorTotal.requestsPerSecond();
@@ -469,10 +488,19 @@ void BM_GetMenu_Cached_VsNginx(benchmark::State &state)
     compareWithFloor(state, {}, RequestsPerConnection);
 }
 
+// Truly cold: no answer in memory and none kept in the database; every answer from the rows.
 void BM_GetMenu_Cold_VsNginx(benchmark::State &state)
 {
-    compareWithFloor(state, {QStringLiteral("--cache-bytes"), QStringLiteral("0")},
-                     RequestsPerConnection / 4);
+    compareWithFloor(
+        state, {QStringLiteral("--cache-bytes"), QStringLiteral("0"), QStringLiteral("--no-stored-answers")},
+        RequestsPerConnection / 4);
+}
+
+// No answer in memory; the configuration's encoded answer kept in the database (one row read,
+// checked against the configuration's version). A cache in the database, not a faster cold path.
+void BM_GetMenu_ColdFromStoredAnswer_VsNginx(benchmark::State &state)
+{
+    compareWithFloor(state, {QStringLiteral("--cache-bytes"), QStringLiteral("0")}, RequestsPerConnection);
 }
 
 // 8 clients each asking 4 times for a cold 100,000-item configuration: what stays resident.
@@ -532,6 +560,10 @@ void BM_Memory_IdleConnections(benchmark::State &state)
 
 BENCHMARK(BM_GetMenu_Cached_VsNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GetMenu_Cold_VsNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_GetMenu_ColdFromStoredAnswer_VsNginx)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_Memory_ColdLargeGetMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Memory_IdleConnections)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,7 +3,9 @@
 // (sqlite3; libpq when MENUCFG_TEST_PG_URL names a PostgreSQL cluster, as scripts/pg-test sets it)
 // with no packet written. "Cold": the answer is not in the answer cache (a cache too small to keep
 // it, or no cache at all). Each run reports rows per second, microseconds per answer and its time
-// (the calling thread's CPU) as a ratio to the floor of the same database (cpu_vs_floor).
+// (the calling thread's CPU) as a ratio to the floor of the same database (cpu_vs_floor). "Cold"
+// answers are built from the rows; "FromStoredAnswer" reads the configuration's encoded answer
+// kept in the database.
 
 #include "AnswerCache.h"
 #include "BancoDeBancada.h"
@@ -160,10 +162,12 @@ void BM_Floor_SameRowsByPlainLibpq_NoPacket(benchmark::State &state)
     report(state, clock, rows, true, 1);
 }
 
-void measureService(benchmark::State &state, const QString &url, AnswerCache *cache, int database)
+void measureService(benchmark::State &state, const QString &url, AnswerCache *cache, int database,
+                    bool storedAnswers = false)
 {
     ThreadConnections connections(*parseDatabaseUrl(url, nullptr));
     MenuService service(connections, cache);
+    service.setStoresAnswers(storedAnswers);
     const qint64 rows = QJsonDocument::fromJson(service.getMenu("O", Operator, "FIN").json())
                             .object()
                             .value("rows")
@@ -195,6 +199,18 @@ void BM_GetMenu_Cold_ServiceWithoutCache(benchmark::State &state)
     measureService(state, sqliteDatabase().url, nullptr, 0);
 }
 
+// No answer in memory, the encoded answer kept in the database: one row read and checked against
+// the configuration's version (a cache in the database, beside the truly cold reads above).
+void BM_GetMenu_FromStoredAnswer_Service(benchmark::State &state)
+{
+    measureService(state, sqliteDatabase().url, nullptr, 0, true);
+}
+
+void BM_Postgres_GetMenu_FromStoredAnswer_Service(benchmark::State &state)
+{
+    measureService(state, postgres->url, nullptr, 1, true);
+}
+
 void BM_Postgres_GetMenu_Cold_ServiceWithCache(benchmark::State &state)
 {
     AnswerCache cache(64 * 1024);
@@ -209,6 +225,7 @@ void BM_Postgres_GetMenu_Cold_ServiceWithoutCache(benchmark::State &state)
 BENCHMARK(BM_Floor_SameRowsByPlainSqlite3_NoPacket)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetMenu_Cold_ServiceWithCache)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetMenu_Cold_ServiceWithoutCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetMenu_FromStoredAnswer_Service)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -228,6 +245,9 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_Postgres_GetMenu_Cold_ServiceWithoutCache",
                                      BM_Postgres_GetMenu_Cold_ServiceWithoutCache)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_Postgres_GetMenu_FromStoredAnswer_Service",
+                                     BM_Postgres_GetMenu_FromStoredAnswer_Service)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();

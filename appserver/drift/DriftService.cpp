@@ -95,9 +95,9 @@ void writeKind(PacketWriter &out, MenuRepository &repo, OwnerKind kind, const QS
         const std::string_view screen = textOrEmpty(*rows, 2);
         if (screen.empty())
             continue;
-        const auto found = defaults.index.find(screen);
-        if (found != defaults.index.end()) {
-            config.holds[found->second] = 1;
+        const size_t found = defaults.find(screen);
+        if (found != DefaultScreens::NotFound) {
+            config.holds[found] = 1;
         } else if (config.seenSurplus.emplace(screen).second) {
             config.surplus.push_back({std::string(screen), std::string(textOrEmpty(*rows, 3))});
         }

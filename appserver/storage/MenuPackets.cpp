@@ -1,8 +1,6 @@
 #include "storage/MenuPackets.h"
 
-#include "AnswerCache.h"
 #include "MenuLayouts.h"
-#include "MenuRepository.h"
 #include "storage/PacketWriter.h"
 
 #include <algorithm>
@@ -82,48 +80,63 @@ DefaultScreens DefaultScreens::read(SqlCursor &rows)
     while (rows.next()) {
         result.empty = false;
         const std::string_view bpl = textOrEmpty(rows, 2);
-        if (bpl.empty() || result.index.find(bpl) != result.index.end())
+        if (bpl.empty() || result.find(bpl) != NotFound)
             continue;
-        result.index.emplace(std::string(bpl), result.screens.size());
-        result.screens.emplace_back(bpl);
-        result.captions.push_back(rows.isNull(1) ? std::nullopt : std::optional<std::string>(rows.text(1)));
+        result.add(bpl, rows.isNull(1) ? std::nullopt : std::optional<std::string>(rows.text(1)));
     }
     return result;
 }
 
+size_t DefaultScreens::slotOf(std::string_view screen) const
+{
+    // FNV-1a: screen codes are a few bytes long.
+    quint64 hash = 14695981039346656037ull;
+    for (const char c : screen)
+        hash = (hash ^ quint8(c)) * 1099511628211ull;
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = size_t(hash ^ (hash >> 32)) & mask;
+    while (m_slots[slot] != 0 && screens[m_slots[slot] - 1] != screen)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+size_t DefaultScreens::find(std::string_view screen) const
+{
+    if (m_slots.empty())
+        return NotFound;
+    const quint32 position = m_slots[slotOf(screen)];
+    return position == 0 ? NotFound : position - 1;
+}
+
+void DefaultScreens::add(std::string_view screen, std::optional<std::string> caption)
+{
+    screens.emplace_back(screen);
+    captions.push_back(std::move(caption));
+    // At most half full, so that a probe ends soon.
+    if (screens.size() * 2 > m_slots.size()) {
+        m_slots.assign(std::max<size_t>(16, m_slots.size() * 2), 0);
+        for (size_t i = 0; i < screens.size(); ++i)
+            m_slots[slotOf(screens[i])] = quint32(i + 1);
+        return;
+    }
+    m_slots[slotOf(screen)] = quint32(screens.size());
+}
+
 std::shared_ptr<const DefaultScreens> DefaultScreensCache::find(const QString &language,
-                                                                const QString &system) const
+                                                                const QString &system, qint64 version) const
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_entries.constFind(language + u'\x1f' + system);
-    return found == m_entries.cend() ? nullptr : found->screens;
+    return found == m_entries.cend() || found->version != version ? nullptr : found->screens;
 }
 
 void DefaultScreensCache::store(const QString &language, const QString &system,
-                                std::shared_ptr<const DefaultScreens> screens, qint64 version,
-                                qint64 knownVersion)
+                                std::shared_ptr<const DefaultScreens> screens, qint64 version)
 {
-    if (knownVersion < 0 || version < knownVersion)
-        return;
     std::lock_guard lock(m_mutex);
     if (m_entries.size() >= MaxCachedSystems)
         m_entries.clear();
-    m_entries.insert(language + u'\x1f' + system, Entry{system, std::move(screens)});
-}
-
-void DefaultScreensCache::apply(const DataChanges &changes)
-{
-    std::lock_guard lock(m_mutex);
-    if (changes.all) {
-        m_entries.clear();
-        return;
-    }
-    for (auto entry = m_entries.begin(); entry != m_entries.end();) {
-        if (changes.scopes.contains(defaultMenuScope(entry->system)))
-            entry = m_entries.erase(entry);
-        else
-            ++entry;
-    }
+    m_entries.insert(language + u'\x1f' + system, Entry{version, std::move(screens)});
 }
 
 static QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields, qsizetype *count,
@@ -154,7 +167,7 @@ QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expect
 }
 
 QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults, qsizetype expectedBytes,
-                                std::optional<qint64> revision)
+                                std::optional<qint64> revision, qsizetype *storedRows)
 {
     PacketWriter out(menuDataSetFields(), expectedBytes);
     std::vector<char> present(defaults.screens.size(), 0);
@@ -167,17 +180,17 @@ QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
             code < std::string_view(codes).substr(stored.back().code, stored.back().codeLength))
             ordered = false;
         const std::string_view bpl = textOrEmpty(rows, StoredBpl);
-        const auto screen = bpl.empty() ? defaults.index.end() : defaults.index.find(bpl);
-        if (screen != defaults.index.end())
-            present[screen->second] = 1;
+        const size_t screen = bpl.empty() ? DefaultScreens::NotFound : defaults.find(bpl);
+        if (screen != DefaultScreens::NotFound)
+            present[screen] = 1;
 
         StoredRow row{out.beginRow(), 0, codes.size(), code.size()};
         codes.append(code);
         out.text(code);
         if (!rows.isNull(StoredCaption))
             out.ownCaption(rows.text(StoredCaption));
-        else if (screen != defaults.index.end() && defaults.captions[screen->second])
-            out.text(*defaults.captions[screen->second]);
+        else if (screen != DefaultScreens::NotFound && defaults.captions[screen])
+            out.text(*defaults.captions[screen]);
         else
             out.null();
         out.cell(rows, StoredBpl, TFieldType::String);
@@ -191,6 +204,8 @@ QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
         row.end = out.position();
         stored.push_back(row);
     }
+    if (storedRows)
+        *storedRows = qsizetype(stored.size());
     if (stored.empty())
         return out.finish();
 

@@ -10,42 +10,50 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace menucfg::server {
-
-struct DataChanges;
 
 // What a configured menu needs of its system's default menu: the screens in the order of their
 // first item, and the caption of that first item (null when it has none).
 struct DefaultScreens
 {
+    static constexpr size_t NotFound = size_t(-1);
+
     bool empty = true; // the system has no default menu in that language
     std::vector<std::string> screens;
     std::vector<std::optional<std::string>> captions; // parallel to screens
-    std::unordered_map<std::string, size_t, SqlTextHash, std::equal_to<>> index;
+
+    // The position of a screen in screens; NotFound when the menu has no such screen.
+    size_t find(std::string_view screen) const;
 
     // Rows of item code, caption and screen code, ordered by item code.
     static DefaultScreens read(SqlCursor &rows);
+
+private:
+    void add(std::string_view screen, std::optional<std::string> caption);
+    size_t slotOf(std::string_view screen) const;
+
+    // Looked up once per row of every configured menu: an open-addressing table of positions in
+    // screens (plus one; 0 is a free slot), in one block instead of a node per screen.
+    std::vector<quint32> m_slots;
 };
 
-// The default screens of the systems, by language and system, kept while the counter of the
-// stored data says they still hold. Default menus change only when the demo data is loaded.
+// The default screens of the systems, by language and system, each with the version of its
+// system's default menu that it was read at: a reader asks with the version it reads in its own
+// snapshot and gets nothing when the menu has changed since, whichever server changed it.
 class DefaultScreensCache
 {
 public:
-    std::shared_ptr<const DefaultScreens> find(const QString &language, const QString &system) const;
-    // version: the counter read in the same snapshot as the rows; knownVersion: the counter that
-    // the answer cache last read. Nothing older than what is known is kept.
+    std::shared_ptr<const DefaultScreens> find(const QString &language, const QString &system,
+                                               qint64 version) const;
     void store(const QString &language, const QString &system, std::shared_ptr<const DefaultScreens> screens,
-               qint64 version, qint64 knownVersion);
-    void apply(const DataChanges &changes);
+               qint64 version);
 
 private:
     struct Entry
     {
-        QString system;
+        qint64 version = -1;
         std::shared_ptr<const DefaultScreens> screens;
     };
     mutable std::mutex m_mutex;
@@ -65,10 +73,11 @@ QByteArray defaultMenuPacket(SqlCursor &rows, qsizetype *count, qsizetype expect
 // behind the own-caption marker, missing captions from the default screen, and one "XXX_" mark
 // per default screen that the configuration lacks, all in item code order. Empty rows give an
 // empty packet. With a revision, a version row: item code "VERSAO", caption the revision's
-// number in decimal, level 0, every other column null.
+// number in decimal, level 0, every other column null. *storedRows: the number of rows read.
 QByteArray configuredMenuPacket(SqlCursor &rows, const DefaultScreens &defaults,
                                 qsizetype expectedBytes = FirstPacketBytes,
-                                std::optional<qint64> revision = std::nullopt);
+                                std::optional<qint64> revision = std::nullopt,
+                                qsizetype *storedRows = nullptr);
 
 // Any rows, their columns in the order and types of the fields.
 QByteArray packetOfRows(SqlCursor &rows, const QList<TFieldDef> &fields);

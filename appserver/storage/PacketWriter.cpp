@@ -3,6 +3,9 @@
 #include "SqlConnection.h"
 #include "Utf8.h"
 
+#include <QtEndian>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -53,6 +56,17 @@ char *escape(char *p, unsigned char c)
     return p;
 }
 
+// Marks the bytes of eight (the first in the lowest bits) that are control characters, quotes, backslashes or
+// parts of multi-byte sequences: the lowest mark is exact, those above it may not be.
+quint64 careMarks(quint64 eight)
+{
+    constexpr quint64 Ones = ~quint64(0) / 255;
+    constexpr quint64 Highs = Ones * 0x80;
+    const auto zeros = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+    const quint64 below20 = (eight - Ones * 0x20) & ~eight & Highs;
+    return below20 | zeros(eight ^ (Ones * '"')) | zeros(eight ^ (Ones * '\\')) | (eight & Highs);
+}
+
 } // namespace
 
 PacketWriter::PacketWriter(const QList<TFieldDef> &fields, qsizetype expectedBytes)
@@ -89,48 +103,69 @@ void PacketWriter::endRow()
     ++m_used;
 }
 
-void PacketWriter::separator()
+char *PacketWriter::beginCell(qsizetype bytes)
 {
-    if (!m_firstCell) {
-        *reserve(1) = ',';
-        ++m_used;
-    }
+    // One reservation per cell, for the separator and the cell's largest form.
+    char *p = reserve(bytes + 1);
+    if (!m_firstCell)
+        *p++ = ',';
     m_firstCell = false;
+    return p;
+}
+
+void PacketWriter::endCell(const char *end)
+{
+    m_used = end - m_out.constData();
 }
 
 void PacketWriter::null()
 {
-    separator();
-    std::memcpy(reserve(4), "null", 4);
-    m_used += 4;
+    char *p = beginCell(4);
+    std::memcpy(p, "null", 4);
+    endCell(p + 4);
 }
 
 void PacketWriter::integer(qint64 value)
 {
-    separator();
     char digits[24];
     char *end = digits + sizeof digits;
-    char *p = end;
+    char *d = end;
     const bool negative = value < 0;
     quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
     do {
-        *--p = char('0' + magnitude % 10);
+        *--d = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (negative)
-        *--p = '-';
-    std::memcpy(reserve(end - p), p, size_t(end - p));
-    m_used += end - p;
+        *--d = '-';
+    char *p = beginCell(end - d);
+    std::memcpy(p, d, size_t(end - d));
+    endCell(p + (end - d));
 }
 
-void PacketWriter::quoted(std::string_view utf8)
+// Room for the quoted form of utf8: every byte written as \u00XX at worst.
+static qsizetype quotedBytes(std::string_view utf8)
 {
-    // Worst case: every byte written as \u00XX.
-    char *p = reserve(qsizetype(utf8.size()) * 6 + 2);
-    char *const start = p;
+    return qsizetype(utf8.size()) * 6 + 2;
+}
+
+char *PacketWriter::quoted(char *p, std::string_view utf8)
+{
     const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = s + utf8.size();
     while (s < end) {
+        // Up to eight plain bytes at a time: most of a menu's texts need no escape. All eight are
+        // copied (the room is there); only the plain ones count.
+        if (end - s >= 8) {
+            // The first byte in memory as the lowest: borrows run from earlier bytes to later ones.
+            const quint64 marks = careMarks(qFromLittleEndian<quint64>(s));
+            const int plain = marks == 0 ? 8 : std::countr_zero(marks) / 8;
+            std::memcpy(p, s, 8);
+            p += plain;
+            s += plain;
+            if (plain == 8)
+                continue;
+        }
         const unsigned char c = *s;
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\')
@@ -153,43 +188,47 @@ void PacketWriter::quoted(std::string_view utf8)
         p += length;
         s += length;
     }
-    m_used += p - start;
+    return p;
 }
 
 void PacketWriter::text(std::string_view utf8)
 {
-    separator();
-    *reserve(1) = '"';
-    ++m_used;
-    quoted(utf8);
-    *reserve(1) = '"';
-    ++m_used;
+    char *p = beginCell(quotedBytes(utf8));
+    *p++ = '"';
+    p = quoted(p, utf8);
+    *p++ = '"';
+    endCell(p);
 }
 
 void PacketWriter::ownCaption(std::string_view utf8)
 {
-    separator();
-    std::memcpy(reserve(3), "\"\xC2\xA4", 3); // '"' and U+00A4
-    m_used += 3;
-    quoted(utf8);
-    *reserve(1) = '"';
-    ++m_used;
+    char *p = beginCell(quotedBytes(utf8) + 2);
+    std::memcpy(p, "\"\xC2\xA4", 3); // '"' and U+00A4
+    p = quoted(p + 3, utf8);
+    *p++ = '"';
+    endCell(p);
 }
 
 void PacketWriter::graphic(std::string_view bytes)
 {
-    separator();
-    char *p = reserve(qsizetype((bytes.size() + 2) / 3 * 4 + 2));
-    char *const start = p;
+    // Two output characters per 12 bits: half the lookups of one per 6 bits.
+    static const auto pairs = [] {
+        std::array<char, 4096 * 2> table{};
+        for (size_t i = 0; i < 4096; ++i) {
+            table[2 * i] = Base64[i >> 6];
+            table[2 * i + 1] = Base64[i & 0x3F];
+        }
+        return table;
+    }();
+    char *p = beginCell(qsizetype((bytes.size() + 2) / 3 * 4 + 2));
     *p++ = '"';
     const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
     size_t left = bytes.size();
     for (; left >= 3; left -= 3, s += 3) {
         const quint32 triple = (quint32(s[0]) << 16) | (quint32(s[1]) << 8) | s[2];
-        *p++ = Base64[(triple >> 18) & 0x3F];
-        *p++ = Base64[(triple >> 12) & 0x3F];
-        *p++ = Base64[(triple >> 6) & 0x3F];
-        *p++ = Base64[triple & 0x3F];
+        std::memcpy(p, &pairs[2 * (triple >> 12)], 2);
+        std::memcpy(p + 2, &pairs[2 * (triple & 0xFFF)], 2);
+        p += 4;
     }
     if (left > 0) {
         const quint32 triple = (quint32(s[0]) << 16) | (left > 1 ? quint32(s[1]) << 8 : 0);
@@ -199,7 +238,7 @@ void PacketWriter::graphic(std::string_view bytes)
         *p++ = '=';
     }
     *p++ = '"';
-    m_used += p - start;
+    endCell(p);
 }
 
 void PacketWriter::cell(const SqlCursor &cursor, int column, TFieldType type)

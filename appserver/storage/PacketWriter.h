@@ -43,8 +43,10 @@ public:
 
 private:
     char *reserve(qsizetype bytes);
-    void separator();
-    void quoted(std::string_view utf8);
+    // Reserves room for the separator and a cell of at most that many bytes; where the cell goes.
+    char *beginCell(qsizetype bytes);
+    void endCell(const char *end);
+    static char *quoted(char *p, std::string_view utf8);
 
     QByteArray m_out;
     qsizetype m_used = 0;

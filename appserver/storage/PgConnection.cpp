@@ -182,6 +182,14 @@ void PgConnection::begin(TransactionKind kind)
 {
     // A snapshot, so that an answer and the version it is cached under come from one state.
     execute(kind == TransactionKind::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
+    if (kind == TransactionKind::WriteUnlessBusy) {
+        try {
+            execute("SET LOCAL lock_timeout = 50");
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
 }
 
 void PgConnection::commit()

@@ -11,7 +11,8 @@
 
 namespace menucfg::server {
 
-// One value bound to a statement. Texts and blobs are views: the bytes must outlive the run.
+// One value bound to a statement. Texts and blobs are views: the bytes must last until run()
+// returns (the cursor does not need them).
 struct SqlValue
 {
     enum class Kind
@@ -47,7 +48,8 @@ public:
 enum class TransactionKind
 {
     Snapshot, // reads that must all see one state of the data
-    Write
+    Write,
+    WriteUnlessBusy // a write that is given up (DatabaseError) rather than wait for another writer
 };
 
 // One connection through the database's own C library. Statements are written with "?" for

@@ -1,5 +1,6 @@
 #include "SqliteConnection.h"
 
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -14,11 +15,23 @@ constexpr std::string_view ByteOrder = "COLLATE \"C\"";
 constexpr std::string_view BinaryOrder = "COLLATE BINARY";
 
 // "C" orders texts by their bytes, which for UTF-8 is code point order; PostgreSQL has the same
-// collation built in, so that one ORDER BY runs on both.
+// collation built in, so that one ORDER BY runs on both. Registered for any statement that reaches
+// SQLite with it all the same.
 int compareBytes(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
     const int order = std::memcmp(a, b, size_t(std::min(lengthA, lengthB)));
     return order != 0 ? order : lengthA - lengthB;
+}
+
+// SQLite's own BINARY collation is the same byte order, and the one its indexes are built with:
+// ordering by it lets a query read rows in key order instead of sorting them on every run.
+std::string withBinaryOrder(std::string_view sql)
+{
+    std::string text(sql);
+    for (size_t at = text.find(ByteOrder); at != std::string::npos;
+         at = text.find(ByteOrder, at + BinaryOrder.size()))
+        text.replace(at, ByteOrder.size(), BinaryOrder);
+    return text;
 }
 
 QString messageOf(sqlite3 *db)
@@ -41,23 +54,26 @@ public:
 
     bool next() override
     {
+        m_fetched = 0;
         if (m_pending) {
             m_pending = false;
             return true;
         }
         return m_done ? false : step();
     }
-    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    bool isNull(int column) const override { return sqlite3_value_type(value(column)) == SQLITE_NULL; }
     std::string_view text(int column) const override
     {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return {bytes ? bytes : "", size_t(sqlite3_column_bytes(m_statement, column))};
+        sqlite3_value *cell = value(column);
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        return {bytes ? bytes : "", size_t(sqlite3_value_bytes(cell))};
     }
-    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    qint64 integer(int column) const override { return sqlite3_value_int64(value(column)); }
     std::string_view blob(int column) const override
     {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
-        return {bytes ? bytes : "", size_t(sqlite3_column_bytes(m_statement, column))};
+        sqlite3_value *cell = value(column);
+        const auto *bytes = static_cast<const char *>(sqlite3_value_blob(cell));
+        return {bytes ? bytes : "", size_t(sqlite3_value_bytes(cell))};
     }
 
 private:
@@ -72,10 +88,26 @@ private:
         throw DatabaseError(QStringLiteral("falha no banco de dados: ") + messageOf(m_db));
     }
 
+    // A cell is asked for up to three times (null? then its bytes and their length): each column
+    // call of the library costs more than reading the cell, so the cell is looked up once per row.
+    sqlite3_value *value(int column) const
+    {
+        if (column >= int(m_cells.size()))
+            return sqlite3_column_value(m_statement, column);
+        const quint64 bit = quint64(1) << column;
+        if (!(m_fetched & bit)) {
+            m_cells[size_t(column)] = sqlite3_column_value(m_statement, column);
+            m_fetched |= bit;
+        }
+        return m_cells[size_t(column)];
+    }
+
     sqlite3 *m_db;
     sqlite3_stmt *m_statement;
     bool m_pending = false;
     bool m_done = false;
+    mutable std::array<sqlite3_value *, 64> m_cells{};
+    mutable quint64 m_fetched = 0; // a bit per column of m_cells looked up in this row
 };
 
 } // namespace
@@ -120,8 +152,9 @@ sqlite3_stmt *SqliteConnection::prepared(std::string_view sql)
     if (found != m_statements.end())
         return found->second;
     sqlite3_stmt *statement = nullptr;
-    const int code =
-        sqlite3_prepare_v3(m_db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const std::string text = withBinaryOrder(sql);
+    const int code = sqlite3_prepare_v3(m_db, text.data(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                        &statement, nullptr);
     if (code != SQLITE_OK)
         fail(code);
     m_statements.emplace(std::string(sql), statement);
@@ -132,6 +165,8 @@ std::unique_ptr<SqlCursor> SqliteConnection::run(std::string_view sql, std::span
 {
     sqlite3_stmt *statement = prepared(sql);
     auto cursor = std::make_unique<SqliteCursor>(m_db, statement); // resets the statement on every path
+    // Values are copied: a query read in index order compares them again at every step, long
+    // after the caller's bytes are gone.
     for (size_t i = 0; i < params.size(); ++i) {
         const SqlValue &value = params[i];
         const int index = int(i) + 1;
@@ -145,14 +180,14 @@ std::unique_ptr<SqlCursor> SqliteConnection::run(std::string_view sql, std::span
                 throw DatabaseError(
                     QStringLiteral("texto com o caractere nulo (U+0000) não pode ser gravado"));
             code = sqlite3_bind_text64(statement, index, value.bytes.data(), value.bytes.size(),
-                                       SQLITE_STATIC, SQLITE_UTF8);
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         case SqlValue::Kind::Integer:
             code = sqlite3_bind_int64(statement, index, value.number);
             break;
         case SqlValue::Kind::Blob:
-            code =
-                sqlite3_bind_blob64(statement, index, value.bytes.data(), value.bytes.size(), SQLITE_STATIC);
+            code = sqlite3_bind_blob64(statement, index, value.bytes.data(), value.bytes.size(),
+                                       SQLITE_TRANSIENT);
             break;
         }
         if (code != SQLITE_OK)
@@ -182,7 +217,7 @@ qint64 SqliteConnection::changes() const
 
 void SqliteConnection::execute(std::string_view sql)
 {
-    const std::string text(sql);
+    const std::string text = withBinaryOrder(sql);
     const int code = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         fail(code);
@@ -192,7 +227,22 @@ void SqliteConnection::begin(TransactionKind kind)
 {
     // A writer takes the write lock at once, so that it never has to upgrade a read lock that
     // another writer is waiting on.
-    run(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN", {});
+    if (kind == TransactionKind::Snapshot) {
+        run("BEGIN", {});
+        return;
+    }
+    if (kind == TransactionKind::Write) {
+        run("BEGIN IMMEDIATE", {});
+        return;
+    }
+    sqlite3_busy_timeout(m_db, 0);
+    try {
+        run("BEGIN IMMEDIATE", {});
+    } catch (...) {
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        throw;
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 void SqliteConnection::commit()

@@ -147,8 +147,15 @@ QByteArray ServerMetrics::render(const Gauges &gauges) const
     out.append("# HELP menucfg_connections_open Client connections open now.\n"
                "# TYPE menucfg_connections_open gauge\n");
     appendLine(out, "menucfg_connections_open", {}, gauges.connectionsOpen);
+    renderCache(out);
+    renderStoredAnswers(out);
+    return out;
+}
+
+void ServerMetrics::renderCache(QByteArray &out) const
+{
     if (!m_cacheSource)
-        return out;
+        return;
     const CacheGauges cache = m_cacheSource();
     out.append("# HELP menucfg_cache_hits_total Answers served from the cache.\n"
                "# TYPE menucfg_cache_hits_total counter\n");
@@ -163,7 +170,22 @@ QByteArray ServerMetrics::render(const Gauges &gauges) const
     appendLine(out, "menucfg_cache_entries", {}, double(cache.entries));
     out.append("# HELP menucfg_cache_max_bytes The cache's limit.\n# TYPE menucfg_cache_max_bytes gauge\n");
     appendLine(out, "menucfg_cache_max_bytes", {}, double(cache.maxBytes));
-    return out;
+}
+
+void ServerMetrics::renderStoredAnswers(QByteArray &out) const
+{
+    if (!m_storedAnswerSource)
+        return;
+    const StoredAnswerCounts counts = m_storedAnswerSource();
+    out.append("# HELP menucfg_stored_answers_total Configured menus answered from the answers kept in "
+               "the database (read) or built from their rows (built), and built answers kept (saved) or "
+               "not kept because another writer was in the way (skipped).\n"
+               "# TYPE menucfg_stored_answers_total counter\n");
+    const std::pair<const char *, quint64> outcomes[] = {
+        {"read", counts.read}, {"built", counts.built}, {"saved", counts.saved}, {"skipped", counts.skipped}};
+    for (const auto &[outcome, count] : outcomes)
+        appendLine(out, "menucfg_stored_answers_total", QByteArray("outcome=\"") + outcome + '"',
+                   double(count));
 }
 
 } // namespace menucfg::server

@@ -51,6 +51,15 @@ public:
         qint64 maxBytes = 0;
     };
 
+    // Configured menus answered from the answers kept in the database, or built and kept.
+    struct StoredAnswerCounts
+    {
+        quint64 read = 0;
+        quint64 built = 0;
+        quint64 saved = 0;
+        quint64 skipped = 0;
+    };
+
     explicit ServerMetrics(const QStringList &methods);
     ~ServerMetrics();
 
@@ -61,9 +70,16 @@ public:
     QByteArray render(const Gauges &gauges) const;
     // Where the cache's figures come from; none: the server runs without a cache.
     void setCacheSource(std::function<CacheGauges()> source) { m_cacheSource = std::move(source); }
+    // Where the stored answers' figures come from; none: the server keeps no answers in the database.
+    void setStoredAnswerSource(std::function<StoredAnswerCounts()> source)
+    {
+        m_storedAnswerSource = std::move(source);
+    }
 
 private:
     struct MethodCounters;
+    void renderCache(QByteArray &out) const;
+    void renderStoredAnswers(QByteArray &out) const;
     MethodCounters &countersOf(const QString &method);
 
     QStringList m_methods; // the last entry gathers unknown names
@@ -71,6 +87,7 @@ private:
     std::array<std::atomic<std::uint64_t>, 6> m_statusClasses{}; // 0: other, 1xx to 5xx
     std::array<std::atomic<std::uint64_t>, std::size_t(Refusal::Count)> m_refusals{};
     std::function<CacheGauges()> m_cacheSource;
+    std::function<StoredAnswerCounts()> m_storedAnswerSource;
 };
 
 } // namespace menucfg::server

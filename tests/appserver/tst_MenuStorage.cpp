@@ -8,14 +8,18 @@
 #include "ServerHarness.h"
 #include "TConfigMenuModel.h"
 #include "ThreadConnections.h"
+#include "storage/MenuPackets.h"
 #include "storage/PacketRowReader.h"
 #include "storage/PacketWriter.h"
 #include "storage/SqlConnection.h"
+#include "storage/SqliteConnection.h"
+#include "storage/StoredAnswers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -56,6 +60,36 @@ bool showsSql(const QString &text)
     }
     return false;
 }
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyTree(entry.filePath(), to + '/' + entry.fileName());
+        else
+            QFile::copy(entry.filePath(), to + '/' + entry.fileName());
+    }
+}
+
+// The fixture's demo data with another caption ("&Clientes Novos") for screen FIN10100 of the
+// default menu.
+struct DemoWithAnotherCaption
+{
+    QTemporaryDir dir;
+
+    DemoWithAnotherCaption()
+    {
+        copyTree(fixtureDataDir(), dir.path());
+        QFile menu(dir.filePath("menus/FIN.json"));
+        if (!menu.open(QIODevice::ReadWrite))
+            qFatal("não foi possível alterar %s", qPrintable(menu.fileName()));
+        const QByteArray json = menu.readAll().replace("\"&Clientes\"", "\"&Clientes Novos\"");
+        menu.resize(0);
+        menu.write(json);
+    }
+    QString path() const { return dir.path(); }
+};
 
 // One server's storage (connections, cache and service) over a database.
 struct Storage
@@ -238,6 +272,49 @@ TEST_P(MenuStorageTest, ItemsAndMarksComeInCodeOrder)
                                   "XXX_FIN20200", "ZZ"}));
 }
 
+TEST_P(MenuStorageTest, ADatabaseMadeByAnEarlierServerIsServedAsItIs)
+{
+    // The menu tables as earlier servers made them: rows apart from their key, item codes in the
+    // database's own collation, and no table of kept answers.
+    TestDatabase earlier(GetParam());
+    ThreadConnections connections(*parseDatabaseUrl(earlier.url(), nullptr));
+    SqlConnection &db = connections.current();
+    for (const char *table :
+         {"CREATE TABLE MENUPADRAO (CDIDIOMA VARCHAR(3) NOT NULL, CDSISTEMA VARCHAR(10) NOT NULL, "
+          "CDMENUITEM VARCHAR(20) NOT NULL, DSCAPTION VARCHAR(80), DSBPL VARCHAR(10), NRTIPOMENU INTEGER, "
+          "NRATALHO INTEGER, NRGRUPO INTEGER, NRNIVEL INTEGER, FGIMAGEM BYTEA, NRBUTTONLEFT INTEGER, "
+          "PRIMARY KEY (CDIDIOMA, CDSISTEMA, CDMENUITEM))",
+          "CREATE TABLE MENUOPER (CDOPERADOR VARCHAR(12) NOT NULL, CDSISTOPER VARCHAR(10) NOT NULL, "
+          "CDMENUITOPER VARCHAR(20) NOT NULL, DSCAPTIONOPE VARCHAR(80), DSBPLOPER VARCHAR(10), "
+          "NRTPMENUOPER INTEGER, NRATALHOOPER INTEGER, NRNIVELOPER INTEGER, NRPOSBOTOPER INTEGER, "
+          "NRMENUGROPER INTEGER, FGIMAGEMOPER BYTEA, PRIMARY KEY (CDOPERADOR, CDSISTOPER, CDMENUITOPER))"})
+        db.execute(table);
+    MenuRepository repo(db);
+    repo.createSchema();
+    DemoLoader loader(fixtureDataDir());
+    loader.read();
+    loader.store(repo);
+
+    MenuService server(connections, nullptr);
+    ASSERT_EQ(server
+                  .setMenu("O", Operator1, "FIN",
+                           configPacket("O", listOf({operatorRow(Operator1, "ZZ", "z"),
+                                                     operatorRow(Operator1, "A1", "a", "FIN10100"),
+                                                     operatorRow(Operator1, "a1", "b")})))
+                  .json(),
+              "true");
+    // Built from the rows, then read from the answer kept.
+    for (int read = 0; read < 2; ++read) {
+        QStringList codes;
+        for (const QJsonValue &row : rowsOf(server.getMenu("O", Operator1, "FIN")))
+            codes.append(row.toArray().at(0).toString());
+        EXPECT_EQ(codes, QStringList({"A1", "VERSAO", "XXX_FIN10200", "XXX_FIN10300", "XXX_FIN20100",
+                                      "XXX_FIN20200", "ZZ", "a1"}))
+            << read;
+    }
+    EXPECT_EQ(server.storedAnswerCounts().read, 1u);
+}
+
 TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
 {
     auto rows = [](const QString &op) {
@@ -267,6 +344,168 @@ TEST_P(MenuStorageTest, AStoreFromThePacketBytesStoresWhatTheParsedPacketStores)
     const RemoteResult broken = service().setMenuPacket("O", Operator3, "FIN", bytes.left(bytes.size() - 40));
     EXPECT_TRUE(broken.isText() && broken.textValue().startsWith("ERRO")) << broken.json().toStdString();
     EXPECT_TRUE(rowsOf(service().getMenu("O", Operator3, "FIN")).isEmpty());
+}
+
+TEST_P(MenuStorageTest, ADefaultMenuReloadedByAnotherServerShowsInConfiguredMenusAtOnce)
+{
+    const DemoWithAnotherCaption changed;
+
+    const QJsonArray config = listOf({operatorRow(Operator2, "01", QJsonValue::Null, "FIN10100")});
+    const auto captionOfFirstItem = [](MenuService &reader) {
+        const QJsonArray rows = rowsOf(reader.getMenu("O", Operator2, "FIN"));
+        return rows.isEmpty() ? QString() : rows.at(0).toArray().at(1).toString();
+    };
+    struct Reader
+    {
+        const char *what;
+        bool answerCache;
+    };
+    for (const Reader &reader : {Reader{"without an answer cache", false}, Reader{"with one", true}}) {
+        SCOPED_TRACE(reader.what);
+        ThreadConnections connections(*parseDatabaseUrl(m_database->url(), nullptr));
+        AnswerCache cache(1024 * 1024, std::chrono::milliseconds(0));
+        MenuService first(connections, reader.answerCache ? &cache : nullptr);
+        Storage second(m_database->url());
+        for (const QString &dataDir : {fixtureDataDir(), changed.path(), fixtureDataDir()}) {
+            // The other server loads the data (which drops every configuration) and stores one.
+            {
+                ThreadConnections other(*parseDatabaseUrl(m_database->url(), nullptr));
+                MenuRepository repo(other.current());
+                DemoLoader loader(dataDir);
+                loader.read();
+                loader.store(repo);
+            }
+            ASSERT_EQ(second.service.setMenu("O", Operator2, "FIN", configPacket("O", config)).json(),
+                      "true");
+            EXPECT_EQ(captionOfFirstItem(first), dataDir == fixtureDataDir()
+                                                     ? QStringLiteral("&Clientes")
+                                                     : QStringLiteral("&Clientes Novos"));
+        }
+    }
+}
+
+TEST_P(MenuStorageTest, AStoredAnswerIsReadOnlyWhileWhatItWasBuiltFromStands)
+{
+    // Two servers without answers in memory over one database: the reader answers from the
+    // answers kept in the database, the other one stores; the truth is built from the rows.
+    ThreadConnections readerConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService reader(readerConnections, nullptr);
+    ThreadConnections writerConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService writer(writerConnections, nullptr);
+    ThreadConnections truthConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService truth(truthConnections, nullptr);
+    truth.setStoresAnswers(false);
+    SqlConnection &db = writerConnections.current();
+
+    const DemoWithAnotherCaption changed;
+    const auto loadDemo = [&](const QString &dataDir) {
+        DemoLoader loader(dataDir);
+        loader.read();
+        MenuRepository repo(db);
+        loader.store(repo);
+    };
+    const auto storeRows = [](MenuService &server, const QString &caption) {
+        return server.setMenu(
+            "O", Operator1, "FIN",
+            configPacket("O", listOf({operatorRow(Operator1, "01", caption, "FIN10100"),
+                                      operatorRow(Operator1, "02", QJsonValue::Null, "FIN10200")})));
+    };
+    const QByteArray bogus = R"({"fields":[],"rows":[["kept"]]})";
+    const auto overwriteStored = [&](const char *assignment, std::initializer_list<SqlValue> values) {
+        db.begin(TransactionKind::Write);
+        db.run(std::string("UPDATE RESPOSTAMENU SET ") + assignment, {values.begin(), values.size()});
+        db.commit();
+    };
+
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"a store by the other server", [&] { ASSERT_EQ(storeRows(writer, "Um").json(), "true"); }},
+        {"a store by the reader itself", [&] { ASSERT_EQ(storeRows(reader, "Dois").json(), "true"); }},
+        {"a store by a server that keeps no answers (an older one)",
+         [&] {
+             const ConfigLayout &layout = configLayout(OwnerKind::Operator);
+             MenuRepository repo(db);
+             Transaction transaction(db, TransactionKind::Write);
+             repo.deleteConfiguration(layout, Operator1, "FIN");
+             repo.insertRows(
+                 layout.table, layout.columns,
+                 {TRow{Operator1, QStringLiteral("FIN"), QStringLiteral("01"), QStringLiteral("Antigo"),
+                       QStringLiteral("FIN10100"), 0, 0, 0, std::monostate{}, 0, std::monostate{}}});
+             repo.recordChange(configurationScope(OwnerKind::Operator, Operator1, "FIN"));
+             transaction.commit();
+         }},
+        {"a store with no rows",
+         [&] { ASSERT_EQ(writer.setMenu("O", Operator1, "FIN", configPacket("O", {})).json(), "true"); }},
+        {"the demo data loaded with another default caption", [&] { loadDemo(changed.path()); }},
+        {"the demo data loaded back", [&] { loadDemo(fixtureDataDir()); }},
+        {"an answer built before a store, kept after it",
+         [&] {
+             const qint64 before = MenuRepository(db).lastChange(
+                 configurationScope(OwnerKind::Operator, Operator1, "FIN"), defaultMenuScope("FIN"));
+             ASSERT_EQ(storeRows(writer, "Três").json(), "true");
+             db.begin(TransactionKind::Write);
+             StoredAnswers(db).save({OwnerKind::Operator, Operator1, "FIN"}, before, bogus);
+             db.commit();
+         }},
+        {"answers of another form",
+         [&] {
+             overwriteStored("NRFORMATO = ?, FGRESPOSTA = ?",
+                             {SqlValue::integer(StoredAnswers::Format + 1),
+                              SqlValue::blob({bogus.constData(), size_t(bogus.size())})});
+         }},
+    };
+    const std::vector<ConfigurationKey> asked{{OwnerKind::Operator, Operator1, "FIN"},
+                                              {OwnerKind::Operator, Operator1, "ESP_FIN"},
+                                              {OwnerKind::Group, "01", "FIN"}};
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        for (const ConfigurationKey &key : asked) {
+            const QString kind = kindCode(key.kind);
+            const QByteArray expected = truth.getMenu(kind, key.owner, key.system).json();
+            // The first read may build the answer and keep it; the second reads what was kept.
+            for (int read = 0; read < 2; ++read)
+                EXPECT_EQ(reader.getMenu(kind, key.owner, key.system).json(), expected)
+                    << kind.toStdString() << " " << key.owner.toStdString() << " "
+                    << key.system.toStdString();
+        }
+    }
+
+    // What is kept is what is read while it stands.
+    overwriteStored("FGRESPOSTA = ?", {SqlValue::blob({bogus.constData(), size_t(bogus.size())})});
+    EXPECT_EQ(reader.getMenu("G", "01", "FIN").json(), bogus);
+    EXPECT_NE(truth.getMenu("G", "01", "FIN").json(), bogus);
+}
+
+TEST_P(MenuStorageTest, AReadThatBuildsAnAnswerNeverWaitsForAnotherWriter)
+{
+    ThreadConnections readerConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService reader(readerConnections, nullptr);
+    ThreadConnections truthConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    MenuService truth(truthConnections, nullptr);
+    truth.setStoresAnswers(false);
+    ASSERT_EQ(store(Operator1, listOf({operatorRow(Operator1, "01", "Novo", "FIN10100")})).json(), "true");
+    const QByteArray expected = truth.getMenu("O", Operator1, "FIN").json();
+
+    // Another server keeping the same answer, its transaction still open: it holds the database
+    // (SQLite) or the answer's row (PostgreSQL).
+    ThreadConnections otherConnections(*parseDatabaseUrl(m_database->url(), nullptr));
+    SqlConnection &other = otherConnections.current();
+    other.begin(TransactionKind::Write);
+    StoredAnswers(other).save({OwnerKind::Operator, Operator1, "FIN"}, 1, "{}");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(reader.getMenu("O", Operator1, "FIN").json(), expected);
+    EXPECT_LT(timer.elapsed(), 5000) << "the read waited for the other writer";
+    other.rollback();
+
+    EXPECT_EQ(reader.getMenu("O", Operator1, "FIN").json(), expected);
+    EXPECT_EQ(reader.getMenu("O", Operator1, "FIN").json(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MenuStorageTest,
@@ -335,13 +574,23 @@ TEST(PacketWriter, WritesWhatTheDatasetWriterWrites)
     const QList<TFieldDef> fields{{"T", TFieldType::String, 80, true},
                                   {"N", TFieldType::Integer, 0, false},
                                   {"G", TFieldType::Graphic, 0, false}};
-    const std::vector<TRow> rows{
+    QByteArray everyByte(256, '\0'); // 85 groups of three bytes and one left
+    for (int i = 0; i < 256; ++i)
+        everyByte[i] = char(i);
+    std::vector<TRow> rows{
         {QStringLiteral("plain"), qint32(0), std::monostate{}},
         {QStringLiteral("Ação ¤ \U0001F600 \"q\" \\ \r\n\t\b\f\x01\x1f\x7f"), qint32(-2147483647 - 1),
          QByteArray("BM\x00\x01\xff", 5)},
         {QString(), qint32(2147483647), QByteArray("ab", 2)},
         {QStringLiteral("x"), std::monostate{}, QByteArray()},
+        {QStringLiteral("every byte"), qint32(1), everyByte},
     };
+    // Each character that needs care at each place of a long text: texts are read eight bytes at a time.
+    for (const char *special : {"\"", "\\", "\n", "\x01", "\x1f", "\x7f", "é", "\U0001F600", "¤"}) {
+        for (int at = 0; at < 17; ++at)
+            rows.push_back(
+                {QString(17, u'a').replace(at, 1, QString::fromUtf8(special)), qint32(at), std::monostate{}});
+    }
     PacketWriter writer(fields, 16);
     for (const TRow &row : rows) {
         writer.beginRow();
@@ -367,6 +616,37 @@ TEST(PacketWriter, WritesWhatTheDatasetWriterWrites)
     const QJsonDocument parsed = QJsonDocument::fromJson(broken.finish());
     EXPECT_EQ(parsed.object().value("rows").toArray().at(0).toArray().at(0).toString(),
               QStringLiteral("a\uFFFDb\uFFFD\uFFFD\uFFFD"));
+}
+
+TEST(DefaultScreens, FindsTheFirstItemOfEveryScreenOfALargeMenuAndNoOtherScreen)
+{
+    // 3,000 items in code order: 2,000 with a screen (each screen twice: its first item counts),
+    // the rest without one; every fifth item without a caption.
+    SqliteConnection memory(QStringLiteral(":memory:"));
+    SqlConnection &db = memory;
+    const auto rows = db.run("WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < 2999) "
+                             "SELECT printf('%04d', I), CASE WHEN I % 5 = 0 THEN NULL ELSE 'Tela ' || I END, "
+                             "CASE WHEN I % 3 = 2 THEN NULL ELSE 'S' || ((I - I / 3) % 1000) END FROM N");
+    const DefaultScreens defaults = DefaultScreens::read(*rows);
+    ASSERT_FALSE(defaults.empty);
+    ASSERT_EQ(defaults.screens.size(), 1000u);
+    for (int item = 0, withScreen = 0; item < 3000; ++item) {
+        if (item % 3 == 2)
+            continue;
+        const std::string screen = "S" + std::to_string(withScreen++ % 1000);
+        const size_t found = defaults.find(screen);
+        ASSERT_NE(found, DefaultScreens::NotFound) << screen;
+        EXPECT_EQ(defaults.screens[found], screen);
+        if (withScreen <= 1000) {
+            EXPECT_EQ(found, size_t(withScreen - 1)) << screen;
+            const std::optional<std::string> caption =
+                item % 5 == 0 ? std::nullopt : std::optional<std::string>("Tela " + std::to_string(item));
+            EXPECT_EQ(defaults.captions[found], caption) << screen;
+        }
+    }
+    for (const char *absent : {"S1000", "S", "s1", "S01", ""})
+        EXPECT_EQ(defaults.find(absent), DefaultScreens::NotFound) << absent;
+    EXPECT_EQ(DefaultScreens().find("S1"), DefaultScreens::NotFound);
 }
 
 TEST(DemoLoader, NumbersCodesAsTheEditorDoes)

@@ -351,11 +351,13 @@ TEST_P(ServerAttackTest, HealthAndMetrics)
     ASSERT_EQ(metrics.status, 200);
     EXPECT_TRUE(metrics.header("Content-Type").startsWith("text/plain"));
     const QByteArray text = metrics.body;
-    for (const char *line : {"menucfg_rpc_calls_total{method=\"GetMenu\",outcome=\"ok\"} 1\n",
-                             "menucfg_rpc_calls_total{method=\"GetMenu\",outcome=\"error\"} 1\n",
-                             "menucfg_rpc_duration_seconds_count{method=\"GetMenu\"} 2\n",
-                             "menucfg_refusals_total{reason=\"method_not_allowed\"} 1\n",
-                             "menucfg_workers 3\n", "menucfg_database_connections_max 3\n"})
+    for (const char *line :
+         {"menucfg_rpc_calls_total{method=\"GetMenu\",outcome=\"ok\"} 1\n",
+          "menucfg_rpc_calls_total{method=\"GetMenu\",outcome=\"error\"} 1\n",
+          "menucfg_rpc_duration_seconds_count{method=\"GetMenu\"} 2\n",
+          "menucfg_refusals_total{reason=\"method_not_allowed\"} 1\n", "menucfg_workers 3\n",
+          "menucfg_database_connections_max 3\n", "menucfg_stored_answers_total{outcome=\"built\"} 1\n",
+          "menucfg_stored_answers_total{outcome=\"saved\"} 1\n"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.constData();
     EXPECT_EQ(roundTrip("POST /health HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n").status, 405);
 
