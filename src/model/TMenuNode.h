@@ -56,18 +56,20 @@ private:
     void SetExpanded(bool expanded);
     void NumberChildren() const;
 
+    // What the walks over the whole tree read comes first, in one cache line; the record and
+    // the text after it.
     TMenuTree *m_tree;
     TMenuNode *m_parent;
     std::vector<TMenuNode *> m_children; // owned by the tree, which makes nodes in bulk
-    mutable TDadosMenu m_data;           // the record lives in its node: one allocation less
-    bool m_hasData = false;
-    QString m_text;
-    int m_imageIndex = -1;
-    int m_stateIndex = -1;
     int m_level = 0;
     mutable int m_row = 0;
     mutable int m_absoluteIndex = -1;
+    int m_imageIndex = -1;
+    int m_stateIndex = -1;
+    bool m_hasData = false;
     mutable bool m_childRowsValid = true;
     bool m_expanded = false;
     bool m_isRoot = false;
+    mutable TDadosMenu m_data; // the record lives in its node: one allocation less
+    QString m_text;
 };
