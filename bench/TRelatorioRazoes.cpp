@@ -1,6 +1,7 @@
 #include "TRelatorioRazoes.h"
 
 #include <cstdio>
+#include <set>
 
 void TRelatorioRazoes::ReportRuns(const std::vector<Run> &runs)
 {
@@ -36,11 +37,12 @@ void TRelatorioRazoes::Finalize()
                     piso->second.c_str(), tempo.real / base->real, tempo.cpu / base->cpu);
     }
     std::printf("\nGrowth from 10,000 to 100,000 items%38s real    cpu\n", "");
+    std::set<std::string> escritos; // a floor shared by several benchmarks is written once
     for (const auto &[nome, piso] : m_pisos) {
         for (const std::string &quem : {nome, piso}) {
             const TTempo *a = Tempo(quem, 10000);
             const TTempo *b = Tempo(quem, 100000);
-            if (a && b && (quem == nome || !m_pisos.count(quem)))
+            if (a && b && (quem == nome || !m_pisos.count(quem)) && escritos.insert(quem).second)
                 std::printf("  %-72s %6.1f %6.1f\n", quem.c_str(), b->real / a->real, b->cpu / a->cpu);
         }
     }
