@@ -14,7 +14,7 @@ void TClientDataSet::createDataSet(const QList<TFieldDef> &fieldDefs)
     if (fieldDefs.isEmpty())
         fail(QStringLiteral("Não é possível criar um conjunto de dados sem campos."));
     checkFieldDefs(fieldDefs);
-    d->install(fieldDefs, {});
+    d->install(fieldDefs, {}, true);
 }
 
 void TClientDataSet::close()
@@ -263,6 +263,7 @@ void TClientDataSet::emptyDataSet()
     d->checkActive();
     cancel();
     d->rows.clear();
+    d->firstFieldInOrder = true;
     d->invalidateView();
     d->curRow = -1;
     d->bof = d->eof = true;

@@ -154,6 +154,14 @@ struct TClientDataSet::Impl
     // index order (a menu from the server): no list of positions is made at all then.
     bool identity = false;
 
+    // The rows in insertion order keep the order of the first field: noted as rows come in, so
+    // that an index on that field alone (a menu's item code) needs no pass over them to check.
+    bool firstFieldInOrder = true;
+    bool knownInOrder() const
+    {
+        return firstFieldInOrder && indexFields.size() == 1 && indexFields.front() == 0;
+    }
+
     int viewSize() const { return identity ? int(rows.size()) : int(view.size()); }
     int viewRow(std::size_t position) const { return identity ? int(position) : view[position]; }
 
@@ -179,7 +187,7 @@ struct TClientDataSet::Impl
                     view.push_back(i);
             }
         }
-        if (ordered() && !viewInOrder()) {
+        if (ordered() && !knownInOrder() && !viewInOrder()) {
             materialize();
             sortView();
         }
@@ -351,10 +359,11 @@ struct TClientDataSet::Impl
         }
     }
 
-    void install(QList<TFieldDef> newFields, std::vector<TRow> newRows)
+    void install(QList<TFieldDef> newFields, std::vector<TRow> newRows, bool newRowsInOrder)
     {
         fields = std::move(newFields);
         rows = std::move(newRows);
+        firstFieldInOrder = newRowsInOrder;
         active = true;
         state = TDataSetState::Browse;
         buffer.clear();
@@ -380,6 +389,9 @@ struct TClientDataSet::Impl
         if (state == TDataSetState::Insert) {
             rows.push_back(std::move(buffer));
             const int row = int(rows.size()) - 1;
+            if (firstFieldInOrder && row > 0 &&
+                compareCells(rows[size_t(row) - 1].front(), rows.back().front()) > 0)
+                firstFieldInOrder = false;
             if (viewValid && !ordered() && !filtering()) {
                 if (!identity)
                     view.push_back(row);
@@ -391,6 +403,8 @@ struct TClientDataSet::Impl
             curRow = row;
         } else {
             const bool keepsPlace = keepsPlaceInView(rows[size_t(editRow)], buffer);
+            if (compareCells(rows[size_t(editRow)].front(), buffer.front()) != 0)
+                firstFieldInOrder = false; // not worth finding out where it went
             rows[size_t(editRow)] = std::move(buffer);
             curRow = editRow;
             if (keepsPlace)

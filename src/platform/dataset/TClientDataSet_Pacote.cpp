@@ -29,13 +29,13 @@ QByteArray TClientDataSet::dataBytes() const
 void TClientDataSet::setData(const QJsonObject &packet)
 {
     TPacketTable table = decodeDataPacket(packet);
-    d->install(std::move(table.fields), std::move(table.rows));
+    d->install(std::move(table.fields), std::move(table.rows), table.firstFieldInOrder);
 }
 
 void TClientDataSet::setData(const QByteArray &packetJson)
 {
     TPacketTable table = decodeDataPacket(packetJson);
-    d->install(std::move(table.fields), std::move(table.rows));
+    d->install(std::move(table.fields), std::move(table.rows), table.firstFieldInOrder);
 }
 
 void TClientDataSet::copyFrom(const TClientDataSet &other)
@@ -43,7 +43,7 @@ void TClientDataSet::copyFrom(const TClientDataSet &other)
     if (&other == this)
         return;
     other.d->checkActive();
-    d->install(other.d->fields, other.d->rows);
+    d->install(other.d->fields, other.d->rows, other.d->firstFieldInOrder);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "TDataPacket.h"
 
+#include "TClientDataSetImpl.h"
 #include "TPacketDecoding.h"
 
 #include <QJsonArray>
@@ -19,7 +20,6 @@ const QString KeyName = QStringLiteral("name");
 const QString KeyType = QStringLiteral("type");
 const QString KeySize = QStringLiteral("size");
 const QString KeyNullable = QStringLiteral("nullable");
-
 
 QString describe(const QJsonValue &value)
 {
@@ -520,8 +520,20 @@ TPacketTable decodeDataPacket(const QJsonObject &packet)
             cells.push_back(toScalar(cell));
         table.rows.emplace_back();
         decodeRowCells(cells, row++, table.fields, table.rows.back());
+        noteRowOrder(table);
     }
     return table;
+}
+
+void noteRowOrder(TPacketTable &table)
+{
+    const std::size_t count = table.rows.size();
+    if (!table.firstFieldInOrder || count < 2)
+        return;
+    const TRow &before = table.rows[count - 2];
+    const TRow &last = table.rows[count - 1];
+    if (!before.empty() && !last.empty() && TDataSetInterno::compareCells(before.front(), last.front()) > 0)
+        table.firstFieldInOrder = false;
 }
 
 TPacketTable decodeDataPacketDocument(const QByteArray &packetJson)

@@ -26,7 +26,13 @@ struct TPacketTable
 {
     QList<TFieldDef> fields;
     std::vector<TRow> rows;
+    // Whether the rows came in the order of their first field (a menu's item code), noted while
+    // each row was still at hand: a dataset indexed on that field then needs no pass to check it.
+    bool firstFieldInOrder = true;
 };
+
+// Notes, after a row is appended, whether it keeps the rows in the order of their first field.
+void noteRowOrder(TPacketTable &table);
 
 QJsonObject encodeDataPacket(const QList<TFieldDef> &fields, const std::vector<TRow> &rows);
 

@@ -99,6 +99,7 @@ private:
                 json.expect(']');
             }
             decodeRowCells(cells, row++, table.fields, table.rows.emplace_back());
+            noteRowOrder(table);
         } while (json.take(','));
         json.expect(']');
     }

@@ -536,6 +536,67 @@ TEST_F(MenuDataSet, NewPacketKeepsOrderAndFilterWhoseFieldsRemain)
 
 namespace {
 
+// A dataset notes as rows come whether they keep the order of their first field, and then
+// spares an index on that field the pass that checks it: whatever way the rows came, the index
+// must walk them sorted.
+TEST(ClientDataSet, AnIndexOnTheFirstFieldSortsWhateverWayTheRowsCame)
+{
+    const auto appended = [](TClientDataSet &ds, const QVariantList &codes) {
+        ds.createDataSet(menuFields());
+        for (const QVariant &code : codes)
+            ds.appendRecord({code});
+    };
+    const QVariantList outOfOrder{QStringLiteral("02"), QStringLiteral("01"), QStringLiteral("03")};
+    const std::vector<std::pair<const char *, std::function<void(TClientDataSet &)>>> ways{
+        {"appended out of order", [&](TClientDataSet &ds) { appended(ds, outOfOrder); }},
+        {"read from packet bytes out of order",
+         [&](TClientDataSet &ds) {
+             TClientDataSet source;
+             appended(source, outOfOrder);
+             ds.setData(source.dataBytes());
+         }},
+        {"read from a packet object out of order",
+         [&](TClientDataSet &ds) {
+             TClientDataSet source;
+             appended(source, outOfOrder);
+             ds.setData(source.data());
+         }},
+        {"copied out of order",
+         [&](TClientDataSet &ds) {
+             TClientDataSet source;
+             appended(source, outOfOrder);
+             ds.copyFrom(source);
+         }},
+        {"in order, then a code edited",
+         [&](TClientDataSet &ds) {
+             appended(ds, {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02")});
+             ds.first();
+             ds.edit();
+             ds.fields(0).setString(QStringLiteral("03"));
+             ds.post();
+         }},
+        {"out of order, emptied, then in order",
+         [&](TClientDataSet &ds) {
+             appended(ds, {QStringLiteral("09"), QStringLiteral("00")});
+             ds.emptyDataSet();
+             for (const char *code : {"01", "02", "03"})
+                 ds.appendRecord({QString::fromLatin1(code)});
+         }},
+        {"in order", [&](TClientDataSet &ds) {
+             appended(ds, {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")});
+         }}};
+    for (const auto &[name, make] : ways) {
+        TClientDataSet ds;
+        make(ds);
+        ds.setIndexFieldNames(QStringLiteral("CDMENUITEM"));
+        EXPECT_EQ(walk(ds), QStringList({"01", "02", "03"})) << name;
+    }
+    TClientDataSet nulls;
+    appended(nulls, {QStringLiteral("01"), QVariant()});
+    nulls.setIndexFieldNames(QStringLiteral("CDMENUITEM"));
+    EXPECT_EQ(walk(nulls), QStringList({"<null>", "01"})) << "a null sorts first";
+}
+
 // Rows that arrive already in index order are walked without being sorted; every cursor move,
 // edit and delete must then behave exactly as over rows that had to be sorted into that order.
 TEST(ClientDataSet, RowsAlreadyInOrderBehaveAsSortedOnes)
