@@ -84,28 +84,6 @@ bool EhNula(const TCell &cell)
     return std::holds_alternative<std::monostate>(cell);
 }
 
-// Whether the grants hold a screen code, letter case ignored. A load looks up every screen of
-// the menu: short codes are folded on the stack, ASCII without a call.
-bool Concede(const QSet<QString> &concessoes, const QString &bpl)
-{
-    constexpr qsizetype Curto = 32;
-    if (bpl.size() > Curto)
-        return concessoes.contains(bpl.toCaseFolded());
-    char16_t dobrado[Curto];
-    const char16_t *unidades = reinterpret_cast<const char16_t *>(bpl.constData());
-    for (qsizetype i = 0; i < bpl.size(); ++i) {
-        const char16_t unit = unidades[i];
-        if (unit < 0x80) {
-            dobrado[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
-            continue;
-        }
-        if (QChar::isSurrogate(unit))
-            return concessoes.contains(bpl.toCaseFolded()); // folding takes whole code points
-        dobrado[i] = QChar::toCaseFolded(unit);
-    }
-    return concessoes.contains(QString::fromRawData(reinterpret_cast<const QChar *>(dobrado), bpl.size()));
-}
-
 } // namespace
 
 // A load reads the group grants afresh and decodes each distinct image once.
@@ -207,7 +185,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
     TCamposMenu campos(dataset);
     TField posicao = dataset.fieldByName(nrButtonLeft);
     // The grants are looked up once for the load; none when the groups grant nothing.
-    const QSet<QString> *concessoes = Concessoes();
+    const TConcessoesGrupo *concessoes = Concessoes();
     const bool validaGrupo = ValidaGrupo && concessoes;
     const bool operador = m_contexto.FTipoOperGrup == QLatin1String("O");
     TMenuNode *atual = nullptr;
@@ -250,7 +228,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
         }
         dados.Bpl = TextoCelula(celula(campos.bpl), campos.bpl, rascunhoBpl);
         dados.TipoMenu = InteiroCelula(celula(campos.tipo), campos.tipo);
-        if (validaGrupo && !dados.Bpl.isEmpty() && !Concede(*concessoes, dados.Bpl))
+        if (validaGrupo && !dados.Bpl.isEmpty() && !concessoes->Contem(dados.Bpl))
             dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
         dados.Atalho = quint16(InteiroCelula(celula(campos.atalho), campos.atalho) & 0xffff);
         dados.Grupo = InteiroCelula(celula(campos.grupo), campos.grupo);
@@ -275,7 +253,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             botoes.linhas.push_back(
                 {InteiroCelula(celula(posicao), posicao), codigo, guardado == codigo ? atual : nullptr});
 
-        if (operador && temBpl && concessoes && Concede(*concessoes, atual->Data()->Bpl))
+        if (operador && temBpl && concessoes && concessoes->Contem(atual->Data()->Bpl))
             MarcaConcedido(atual, true);
         if (!EhNula(celula(campos.imagem)))
             atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
@@ -581,21 +559,20 @@ bool TConfigMenuModel::TemConcessoesGrupo() const
     return grupo && grupo->active() && grupo->recordCount() > 0;
 }
 
-QSet<QString> TConfigMenuModel::LeConcessoes() const
+TConcessoesGrupo TConfigMenuModel::LeConcessoes() const
 {
     TClientDataSet &grupo = *m_contexto.cdsConfigGrupo;
-    QSet<QString> concessoes;
-    concessoes.reserve(grupo.recordCount());
+    TConcessoesGrupo concessoes;
     const int posicao = grupo.recNo();
     TField bpl = grupo.fieldByName(QStringLiteral("DSBPL"));
     for (grupo.first(); !grupo.eof(); grupo.next())
-        concessoes.insert(bpl.asString().toCaseFolded());
+        concessoes.Insere(bpl.asString());
     if (posicao > 0)
         grupo.setRecNo(posicao);
     return concessoes;
 }
 
-const QSet<QString> *TConfigMenuModel::Concessoes()
+const TConcessoesGrupo *TConfigMenuModel::Concessoes()
 {
     if (!TemConcessoesGrupo())
         return nullptr;
@@ -612,8 +589,8 @@ const QSet<QString> *TConfigMenuModel::Concessoes()
 
 bool TConfigMenuModel::GrupoConcede(const QString &bpl)
 {
-    const QSet<QString> *concessoes = Concessoes();
-    return concessoes && Concede(*concessoes, bpl);
+    const TConcessoesGrupo *concessoes = Concessoes();
+    return concessoes && concessoes->Contem(bpl);
 }
 
 void TConfigMenuModel::CanBeChanged(TMenuNode *node)

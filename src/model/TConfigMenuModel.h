@@ -2,6 +2,7 @@
 
 #include "IMenuMirror.h"
 #include "IToolBarMirror.h"
+#include "TConcessoesGrupo.h"
 #include "TImageList.h"
 #include "TMenuTree.h"
 
@@ -115,8 +116,8 @@ private:
     void ValidaCodigos(TClientDataSet &dataset);
     void GravaNo(TCamposGravacao &campos, TMenuNode *node, const QString &codigoPai);
     void GravaSeparadores(TCamposGravacao &campos);
-    QSet<QString> LeConcessoes() const;
-    const QSet<QString> *Concessoes();
+    TConcessoesGrupo LeConcessoes() const;
+    const TConcessoesGrupo *Concessoes();
     void MarcaConcedido(TMenuNode *node, bool carga);
 
     IMenuMirror &m_mnuMenus;
@@ -127,7 +128,7 @@ private:
     TContextoMenu m_contexto;
 
     // The grants are looked up in an index read from the dataset; a load reads it afresh.
-    std::optional<QSet<QString>> m_concessoes;
+    std::optional<TConcessoesGrupo> m_concessoes;
     const TClientDataSet *m_concessoesDe = nullptr;
     int m_concessoesLinhas = -1;
     QHash<QByteArray, int> m_imagensLidas; // bitmap read in this load, and its first image

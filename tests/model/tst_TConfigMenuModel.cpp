@@ -555,6 +555,23 @@ TEST_F(ConfigMenuModel, GroupRuleChangesNothingForAGroupOrWithoutGrants)
     EXPECT_FALSE(dados(model.tvwConfigMenu(), 0).Proprio) << "called directly it looks at the grants only";
 }
 
+TEST_F(ConfigMenuModel, GrantsIgnoreLetterCaseBeyondAscii)
+{
+    const QString comSurrogate = QStringLiteral("\U0001D400x"); // a letter outside the 16-bit range
+    operadorCom({QStringLiteral("ÇÃO1"), comSurrogate, QStringLiteral("ger50000")});
+    const std::vector<std::pair<QString, bool>> casos{
+        {QStringLiteral("ção1"), true},
+        {QStringLiteral("ÇÃO1"), true},
+        {QStringLiteral("CAO1"), false},
+        {QStringLiteral("GER50000"), true},
+        {QStringLiteral("\U0001D400X"), true},
+        {QStringLiteral("GER5000"), false},
+        {QString(), false},
+    };
+    for (const auto &[bpl, concede] : casos)
+        EXPECT_EQ(model.GrupoConcede(bpl), concede) << bpl.toStdString();
+}
+
 TEST_F(ConfigMenuModel, GroupRuleStartsOnlyFromAnItemWithAScreen)
 {
     operadorCom({"GER50000"});

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <vector>
+
+// The screens that the operator's groups grant, looked up with letter case ignored. A load looks
+// up every screen of the menu and most are not granted: a digest of each granted code answers
+// "no" for nearly all of them before any text is compared.
+class TConcessoesGrupo
+{
+public:
+    TConcessoesGrupo();
+    void Insere(const QString &bpl);
+    bool Contem(const QString &bpl) const;
+
+private:
+    static constexpr std::size_t BitsResumo = 1 << 14;
+    QSet<QString> m_dobrados;
+    std::vector<bool> m_resumos;
+};
