@@ -4,12 +4,9 @@
 #include "TMenuTree.h"
 
 TMenuNode::TMenuNode(TMenuTree *tree, TMenuNode *parent, TDadosMenu *data, int level)
-    : m_tree(tree), m_parent(parent), m_level(level)
+    : m_tree(tree), m_parent(parent), m_level(level), m_hasData(data != nullptr),
+      m_data(data ? std::move(*data) : TDadosMenu())
 {
-    if (data) {
-        m_data = std::move(*data);
-        m_hasData = true;
-    }
 }
 
 TMenuNode::~TMenuNode() = default;
