@@ -2,12 +2,18 @@
 
 #include "TTextoLimitado.h"
 
-TConcessoesGrupo::TConcessoesGrupo() : m_resumos(BitsResumo, false) {}
+#include <algorithm>
+
+TConcessoesGrupo::TConcessoesGrupo(qsizetype esperadas)
+    : m_resumos(std::size_t(std::max<qsizetype>(esperadas, 0)))
+{
+    m_dobrados.reserve(esperadas);
+}
 
 void TConcessoesGrupo::Insere(const QString &bpl)
 {
     const QString dobrado = bpl.toCaseFolded();
-    m_resumos[ResumoTexto(dobrado) % BitsResumo] = true;
+    m_resumos.Marca(ResumoTexto(dobrado));
     m_dobrados.insert(dobrado);
 }
 
@@ -30,7 +36,7 @@ bool TConcessoesGrupo::Contem(const QString &bpl) const
         dobrado[i] = QChar::toCaseFolded(unit);
     }
     const QStringView texto(dobrado, bpl.size());
-    if (!m_resumos[ResumoTexto(texto) % BitsResumo])
+    if (!m_resumos.Pode(ResumoTexto(texto)))
         return false;
     return m_dobrados.contains(QString::fromRawData(reinterpret_cast<const QChar *>(dobrado), bpl.size()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TFiltroResumos.h"
+
 #include <QSet>
 #include <QString>
 #include <vector>
@@ -10,12 +12,11 @@
 class TConcessoesGrupo
 {
 public:
-    TConcessoesGrupo();
+    explicit TConcessoesGrupo(qsizetype esperadas = 0);
     void Insere(const QString &bpl);
     bool Contem(const QString &bpl) const;
 
 private:
-    static constexpr std::size_t BitsResumo = 1 << 14;
     QSet<QString> m_dobrados;
-    std::vector<bool> m_resumos;
+    TFiltroResumos m_resumos;
 };

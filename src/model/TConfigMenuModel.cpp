@@ -2,12 +2,14 @@
 
 #include "EMenuError.h"
 #include "TClientDataSet.h"
+#include "TFiltroResumos.h"
 #include "TToolControl.h"
 #include "TipoMenu.h"
 
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -310,20 +312,19 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
     QHash<QString, TMenuNode *> primeiro;
     primeiro.reserve(qsizetype(marcas.size()));
     // The screens' digests rule out nearly every default node without reading its screen code.
-    constexpr std::size_t BitsResumo = 1 << 14;
-    std::vector<bool> resumos(BitsResumo, false);
+    TFiltroResumos resumos(marcas.size());
     for (const QString &bpl : marcas) {
         if (bpl.isEmpty()) // a mark without a screen code names no item
             continue;
         primeiro.insert(bpl, nullptr);
-        resumos[ResumoTexto(bpl) % BitsResumo] = true;
+        resumos.Marca(ResumoTexto(bpl));
     }
     if (primeiro.isEmpty())
         return;
     qsizetype faltam = primeiro.size();
     for (TMenuNode *node : m_tvwPadrao.Nodes()) {
         const TDadosMenu *dados = node->Data();
-        if (!dados || dados->Bpl.isEmpty() || !resumos[dados->Bpl.resumo() % BitsResumo])
+        if (!dados || dados->Bpl.isEmpty() || !resumos.Pode(dados->Bpl.resumo()))
             continue;
         const auto it = primeiro.find(dados->Bpl);
         if (it == primeiro.end() || *it)
@@ -562,7 +563,7 @@ bool TConfigMenuModel::TemConcessoesGrupo() const
 TConcessoesGrupo TConfigMenuModel::LeConcessoes() const
 {
     TClientDataSet &grupo = *m_contexto.cdsConfigGrupo;
-    TConcessoesGrupo concessoes;
+    TConcessoesGrupo concessoes(grupo.recordCount());
     const int posicao = grupo.recNo();
     TField bpl = grupo.fieldByName(QStringLiteral("DSBPL"));
     for (grupo.first(); !grupo.eof(); grupo.next())
