@@ -2,51 +2,23 @@
 
 #include "CodigoSaida.h"
 #include "TClientDataSet.h"
+#include "TEcoDesligado.h"
 #include "TSequenciaChamadas.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <cstdio>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int MaxSenha = 1024;
 
-// Echo off for the terminal while it lives; restored on every path.
-class TEntradaOculta
-{
-public:
-    TEntradaOculta()
-    {
-        if (tcgetattr(STDIN_FILENO, &m_antes) != 0)
-            return;
-        termios quieta = m_antes;
-        quieta.c_lflag &= ~tcflag_t(ECHO);
-        m_ativa = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quieta) == 0;
-    }
-    ~TEntradaOculta()
-    {
-        if (m_ativa)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_antes);
-    }
-    TEntradaOculta(const TEntradaOculta &) = delete;
-    TEntradaOculta &operator=(const TEntradaOculta &) = delete;
-
-private:
-    termios m_antes{};
-    bool m_ativa = false;
-};
-
 QString primeiraLinha(std::FILE *de)
 {
     std::string linha;
-    for (int c = std::fgetc(de); c != EOF && c != '\n' && linha.size() < MaxSenha; c = std::fgetc(de))
-        linha.push_back(char(c));
-    if (!linha.empty() && linha.back() == '\r')
-        linha.pop_back();
+    LePrimeiraLinha(de, linha, MaxSenha); // a longer line is cut there, as it always was
     QString senha = QString::fromUtf8(linha.data(), qsizetype(linha.size()));
     std::fill(linha.begin(), linha.end(), '\0');
     return senha;
@@ -77,7 +49,7 @@ QString senhaDada(const QCommandLineParser &parser)
     std::fflush(stderr);
     QString senha;
     {
-        const TEntradaOculta oculta;
+        const TEcoDesligado oculta;
         senha = primeiraLinha(stdin);
     }
     std::fputc('\n', stderr);

@@ -1,11 +1,11 @@
 #include "PasswordInput.h"
 
 #include "ArgumentLimits.h"
+#include "TEcoDesligado.h"
 
 #include <cstdio>
 #include <sodium.h>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
 namespace menucfg::server {
@@ -21,47 +21,14 @@ struct SecretLine
 
 bool readLine(std::FILE *from, SecretLine &line)
 {
-    line.text.reserve(1024); // no reallocation leaves a copy behind
-    for (int c = std::fgetc(from); c != EOF && c != '\n'; c = std::fgetc(from)) {
-        if (line.text.size() >= 1024)
-            return false;
-        line.text.push_back(char(c));
-    }
-    if (!line.text.empty() && line.text.back() == '\r')
-        line.text.pop_back();
-    return true;
+    return LePrimeiraLinha(from, line.text, 1024);
 }
-
-// Echo off for the terminal while it lives; restored on every path.
-class HiddenInput
-{
-public:
-    HiddenInput()
-    {
-        if (tcgetattr(STDIN_FILENO, &m_saved) != 0)
-            return;
-        termios quiet = m_saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        m_active = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    }
-    ~HiddenInput()
-    {
-        if (m_active)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
-    }
-    HiddenInput(const HiddenInput &) = delete;
-    HiddenInput &operator=(const HiddenInput &) = delete;
-
-private:
-    termios m_saved{};
-    bool m_active = false;
-};
 
 bool prompt(const char *question, SecretLine &line)
 {
     std::fputs(question, stderr);
     std::fflush(stderr);
-    const HiddenInput hidden;
+    const TEcoDesligado hidden;
     const bool ok = readLine(stdin, line);
     std::fputc('\n', stderr);
     return ok;

@@ -685,9 +685,7 @@ void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
     PosicionaItemMenu(node);
 }
 
-// A loaded node's entry, made while the node was: shown as its record says and placed. Nodes
-// come in pre-order, so each detached entry appended below its parent's lands at its node's
-// index.
+// A loaded node's entry, made while the node was: shown as its record says and placed.
 void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
 {
     TDadosMenu *dados = node->Data();
@@ -696,14 +694,7 @@ void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
         return;
     }
     m_mnuMenus.SetVisible(dados->MenuItem, !Oculto(*dados));
-    if (dados->MenuItem->Attached()) {
-        PosicionaItemMenu(node);
-        return;
-    }
-    TMenuNode *pai = node->Parent();
-    m_mnuMenus.AddEntry(pai && pai->Data() ? pai->Data()->MenuItem : nullptr, dados->MenuItem);
-    if (dados->MenuItem->MenuIndex() != node->Index())
-        m_mnuMenus.SetMenuIndex(dados->MenuItem, node->Index());
+    PosicionaItemMenu(node);
 }
 
 void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)
