@@ -31,13 +31,13 @@ private:
 
 bool EhSeparador(const TMenuNode *node)
 {
-    return node->Data() && node->Data()->Caption == SeparadorCaption();
+    return node->PeekData() && node->PeekData()->Caption == SeparadorCaption();
 }
 
 // A node without children has content when it opens a screen or is a command of the host.
 bool TemConteudoProprio(const TMenuNode *node)
 {
-    const TDadosMenu *dados = node->Data();
+    const TDadosMenu *dados = node->PeekData();
     return dados && (!dados->Bpl.isEmpty() || TipoMenu::EhComando(dados->TipoMenu));
 }
 
@@ -234,36 +234,35 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
         dados.Atalho = quint16(InteiroCelula(celula(campos.atalho), campos.atalho) & 0xffff);
         dados.Grupo = InteiroCelula(celula(campos.grupo), campos.grupo);
-        QString texto = TextoDoNo(dados);
         const bool temBpl = !dados.Bpl.isEmpty();
 
         // Levels nest one step at a time; a level above the top (negative) counts as the top.
         const int nivel = InteiroCelula(celula(campos.nivel), campos.nivel);
         if (!atual || nivel > atual->Level()) {
-            atual = tree.AddChild(atual, std::move(dados), std::move(texto));
+            atual = tree.AddChildFromRecord(atual, std::move(dados));
         } else {
             while (nivel < atual->Level() && atual->Parent())
                 atual = atual->Parent();
-            atual = tree.Add(atual, std::move(dados), std::move(texto));
+            atual = tree.AddFromRecord(atual, std::move(dados));
         }
         // Rows come in code order, so a repeated code follows its first row. A code cut to the
         // record's length names no node.
-        const QString &guardado = atual->Data()->Codigo;
+        const QString &guardado = atual->PeekData()->Codigo;
         botoes.codigosRepetidos = botoes.codigosRepetidos || guardado == *codigoAnterior;
         codigoAnterior = &guardado;
         if (temPosicao)
             botoes.linhas.push_back(
                 {InteiroCelula(celula(posicao), posicao), codigo, guardado == codigo ? atual : nullptr});
 
-        if (operador && temBpl && concessoes && concessoes->Contem(atual->Data()->Bpl))
+        if (operador && temBpl && concessoes && concessoes->Contem(atual->PeekData()->Bpl))
             MarcaConcedido(atual, true);
         if (!EhNula(celula(campos.imagem)))
             atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
-        atual->SetStateIndex(IndiceEstado(*atual->Data()));
+        atual->SetStateIndex(IndiceEstado(*atual->PeekData()));
         if (MontaMenu) {
             // The entry takes the record's texts now, while they are at hand; it is placed
             // once the pruning is done.
-            atual->Data()->MenuItem = m_mnuMenus.CreateEntry();
+            atual->PeekData()->MenuItem = m_mnuMenus.CreateEntry();
             AtualizaItemMenu(atual);
         }
     }
@@ -290,7 +289,7 @@ void TConfigMenuModel::ClearTree(TMenuTree &tree, bool LimpaBotoes)
     TAtualizacao atualizacao(tree);
     // Each node's mirrors go right before the node: their texts are the node's, still at hand.
     tree.Clear([this, LimpaBotoes](TMenuNode *node) {
-        TDadosMenu *dados = node->Data();
+        TDadosMenu *dados = node->PeekData();
         if (!dados)
             return;
         if (dados->MenuItem)
@@ -323,7 +322,7 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
         return;
     qsizetype faltam = primeiro.size();
     for (TMenuNode *node : m_tvwPadrao.Nodes()) {
-        const TDadosMenu *dados = node->Data();
+        const TDadosMenu *dados = node->PeekData();
         if (!dados || dados->Bpl.isEmpty() || !resumos.Pode(dados->Bpl.resumo()))
             continue;
         const auto it = primeiro.find(dados->Bpl);
@@ -420,7 +419,7 @@ void TConfigMenuModel::RemoveItensVazios(TMenuTree &tree)
     std::vector<bool> removerTopo(std::size_t(tree.TopLevelCount()), false);
     for (int t = 0; t < tree.TopLevelCount(); ++t) {
         const TMenuNode *topo = tree.TopLevel(t);
-        if (!topo->Data() || TipoMenu::EhComando(topo->Data()->TipoMenu))
+        if (!topo->PeekData() || TipoMenu::EhComando(topo->PeekData()->TipoMenu))
             continue;
         const auto indice = std::size_t(topo->AbsoluteIndex());
         if (!conteudo[indice] && !EhSeparador(topo))
@@ -455,7 +454,7 @@ void TConfigMenuModel::LiberaEspelhos(TMenuTree &tree, TMenuNode *node)
     tree.ForEachPostOrderReverse(node, [this](TMenuNode *current) {
         if (m_podados)
             m_podados->insert(current);
-        TDadosMenu *dados = current->Data();
+        TDadosMenu *dados = current->PeekData();
         if (!dados)
             return;
         if (dados->MenuItem)
@@ -501,7 +500,7 @@ void TConfigMenuModel::AjustaMenuVisivel(TMenuTree &tree, std::size_t inicio, st
                 tem = conteudo[std::size_t(node->Item(c)->AbsoluteIndex()) - inicio] != 0;
         }
         conteudo[i - inicio] = tem;
-        const TDadosMenu *dados = node->Data();
+        const TDadosMenu *dados = node->PeekData();
         if (!dados || !dados->MenuItem)
             continue;
         const bool visivel = (tem || dados->Caption == SeparadorCaption()) && !Oculto(*dados);
@@ -516,7 +515,7 @@ void TConfigMenuModel::AjustaMenuVisivelDaCarga(TMenuTree &tree)
     const auto &nodes = tree.Nodes();
     for (int t = 0; t < tree.TopLevelCount(); ++t) {
         const TMenuNode *topo = tree.TopLevel(t);
-        if (topo->Data() && !TipoMenu::EhComando(topo->Data()->TipoMenu))
+        if (topo->PeekData() && !TipoMenu::EhComando(topo->PeekData()->TipoMenu))
             continue;
         const auto inicio = std::size_t(topo->AbsoluteIndex());
         const std::size_t fim =
@@ -545,9 +544,9 @@ void TConfigMenuModel::MontaBarraBotoes(TMenuTree &tree, TCargaBotoes &botoes)
             node = tree.FindByCodigo(linha.codigo);
         else if (botoes.podados.contains(node))
             node = nullptr;
-        if (!node || node->Data()->Botao) // a second row for the same item adds no second button
+        if (!node || node->PeekData()->Botao) // a second row for the same item adds no second button
             continue;
-        TDadosMenu *dados = node->Data();
+        TDadosMenu *dados = node->PeekData();
         dados->Botao = m_tobMenus.AddButton(node->ImageIndex(), node->AbsoluteIndex());
         m_tobMenus.SetButtonVisible(dados->Botao, !Oculto(*dados));
     }
@@ -605,8 +604,8 @@ void TConfigMenuModel::CanBeChanged(TMenuNode *node)
 // ancestor already marked had its own ancestors marked with it, so the walk stops there.
 void TConfigMenuModel::MarcaConcedido(TMenuNode *node, bool carga)
 {
-    for (TMenuNode *atual = node; atual && atual->Data(); atual = atual->Parent()) {
-        TDadosMenu *dados = atual->Data();
+    for (TMenuNode *atual = node; atual && atual->PeekData(); atual = atual->Parent()) {
+        TDadosMenu *dados = atual->PeekData();
         if (carga && atual != node && !dados->Proprio)
             break;
         dados->Proprio = false;
@@ -676,7 +675,7 @@ void TConfigMenuModel::HabilitaNo(TMenuNode *node)
 
 void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
 {
-    TDadosMenu *dados = node ? node->Data() : nullptr;
+    TDadosMenu *dados = node ? node->PeekData() : nullptr;
     if (!dados)
         return;
     if (!dados->MenuItem)
@@ -688,7 +687,7 @@ void TConfigMenuModel::CriaItemMenu(TMenuNode *node)
 // A loaded node's entry, made while the node was: shown as its record says and placed.
 void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
 {
-    TDadosMenu *dados = node->Data();
+    TDadosMenu *dados = node->PeekData();
     if (!dados || !dados->MenuItem) {
         CriaItemMenu(node);
         return;
@@ -699,7 +698,7 @@ void TConfigMenuModel::ColocaItemMenu(TMenuNode *node)
 
 void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)
 {
-    TDadosMenu *dados = node ? node->Data() : nullptr;
+    TDadosMenu *dados = node ? node->PeekData() : nullptr;
     if (!dados || !dados->MenuItem)
         return;
     TPreviewAttributes atributos;
@@ -715,11 +714,11 @@ void TConfigMenuModel::AtualizaItemMenu(TMenuNode *node)
 
 void TConfigMenuModel::PosicionaItemMenu(TMenuNode *node)
 {
-    TDadosMenu *dados = node ? node->Data() : nullptr;
+    TDadosMenu *dados = node ? node->PeekData() : nullptr;
     if (!dados || !dados->MenuItem)
         return;
     TMenuNode *pai = node->Parent();
-    TPreviewEntry *entradaPai = pai && pai->Data() ? pai->Data()->MenuItem : nullptr;
+    TPreviewEntry *entradaPai = pai && pai->PeekData() ? pai->PeekData()->MenuItem : nullptr;
     const bool jaNoLugar = dados->MenuItem->Attached() && dados->MenuItem->Parent() == entradaPai;
     if (!jaNoLugar)
         m_mnuMenus.AddEntry(entradaPai, dados->MenuItem);
@@ -788,7 +787,7 @@ void TConfigMenuModel::GravaNo(TCamposGravacao &campos, TMenuNode *node, const Q
         const QString numero = CompletaZeros(QString::number(atual->Index() + 1), LarguraCodigo(irmaos));
         const QString codigo = pai.isEmpty() ? numero : pai + QLatin1Char('.') + numero;
 
-        const TDadosMenu &dados = atual->Data() ? *atual->Data() : vazio;
+        const TDadosMenu &dados = atual->PeekData() ? *atual->PeekData() : vazio;
         campos.dataset.append();
         f[0].setString(m_contexto.FCodOperGrup);
         f[1].setString(m_contexto.Sistema);

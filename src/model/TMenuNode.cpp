@@ -58,8 +58,16 @@ bool TMenuNode::HasAsParent(const TMenuNode *ancestor) const
     return false;
 }
 
+void TMenuNode::MakeText() const
+{
+    m_textOwed = false;
+    m_text = TextoDoNo(m_data);
+}
+
 void TMenuNode::SetText(const QString &text)
 {
+    if (m_textOwed)
+        MakeText(); // the text it replaces, to tell whether anything changed
     if (m_text == text)
         return;
     m_text = text;

@@ -19,7 +19,17 @@ public:
     ~TMenuNode();
 
     TMenuTree *Owner() const { return m_tree; }
-    TDadosMenu *Data() const { return m_hasData ? &m_data : nullptr; }
+    // The record, to read or to change. A text still owed is made first, from the record as it
+    // came: a change to it in place must not show in a text the node already had.
+    TDadosMenu *Data() const
+    {
+        if (m_textOwed) [[unlikely]]
+            MakeText();
+        return PeekData();
+    }
+    // The record without making a text still owed: to read it, or to change only what a text is
+    // not made of (its mirrors, whether a group grants it).
+    TDadosMenu *PeekData() const { return m_hasData ? &m_data : nullptr; }
 
     TMenuNode *Parent() const { return m_parent && !m_parent->m_isRoot ? m_parent : nullptr; }
     int Index() const; // among its siblings
@@ -34,7 +44,12 @@ public:
     TMenuNode *GetPrevSibling() const;
     bool HasAsParent(const TMenuNode *ancestor) const; // ancestor at any distance
 
-    const QString &Text() const { return m_text; }
+    const QString &Text() const
+    {
+        if (m_textOwed) [[unlikely]]
+            MakeText();
+        return m_text;
+    }
     void SetText(const QString &text);
     int ImageIndex() const { return m_imageIndex; }
     void SetImageIndex(int index); // the selected image always follows
@@ -55,6 +70,7 @@ private:
     TMenuNode(TMenuTree *tree, TMenuNode *parent, TDadosMenu *data, int level);
     void SetExpanded(bool expanded);
     void NumberChildren() const;
+    void MakeText() const;
 
     // What the walks over the whole tree read comes first, in one cache line; the record and
     // the text after it.
@@ -70,6 +86,8 @@ private:
     mutable bool m_childRowsValid = true;
     bool m_expanded = false;
     bool m_isRoot = false;
+    // A loaded node's text is made from its record when first asked: most are never shown.
+    mutable bool m_textOwed = false;
     mutable TDadosMenu m_data; // the record lives in its node: one allocation less
-    QString m_text;
+    mutable QString m_text;
 };

@@ -66,7 +66,17 @@ TMenuNode *TMenuTree::Add(TMenuNode *sibling, TDadosMenu &&data, QString text)
     return Insert(sibling ? sibling->Parent() : nullptr, &data, std::move(text));
 }
 
-TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text)
+TMenuNode *TMenuTree::AddChildFromRecord(TMenuNode *parent, TDadosMenu &&data)
+{
+    return Insert(parent, &data, {}, true);
+}
+
+TMenuNode *TMenuTree::AddFromRecord(TMenuNode *sibling, TDadosMenu &&data)
+{
+    return Insert(sibling ? sibling->Parent() : nullptr, &data, {}, true);
+}
+
+TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text, bool textOwed)
 {
     TMenuNode *owner = ParentOrRoot(parent);
     const int row = owner->Count();
@@ -74,6 +84,7 @@ TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text)
         m_observer->nodeAboutToBeInserted(parent, row);
     TMenuNode *added = NewNode(owner, data, owner->m_level + 1);
     added->m_text = std::move(text);
+    added->m_textOwed = textOwed && data;
     added->m_row = row;
     owner->m_children.push_back(added);
     ++m_count;

@@ -41,6 +41,9 @@ public:
     // The same with the record moved into the node, for loaders that make many.
     TMenuNode *AddChild(TMenuNode *parent, TDadosMenu &&data, QString text);
     TMenuNode *Add(TMenuNode *sibling, TDadosMenu &&data, QString text);
+    // The same with the text that the record gives (TextoDoNo), made when first asked.
+    TMenuNode *AddChildFromRecord(TMenuNode *parent, TDadosMenu &&data);
+    TMenuNode *AddFromRecord(TMenuNode *sibling, TDadosMenu &&data);
 
     // Moves a node with its subtree. A move onto the node itself or into its own subtree is
     // refused and answers false; the tree stays as it was.
@@ -84,7 +87,7 @@ public:
 
 private:
     friend class TMenuNode;
-    TMenuNode *Insert(TMenuNode *parent, TDadosMenu *data, QString text);
+    TMenuNode *Insert(TMenuNode *parent, TDadosMenu *data, QString text, bool textOwed = false);
     TMenuNode *ParentOrRoot(TMenuNode *node) const { return node ? node : m_root.get(); }
     TMenuNode *Detach(TMenuNode *node);
     void StructureChanged();

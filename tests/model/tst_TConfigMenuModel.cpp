@@ -197,6 +197,65 @@ TEST_F(ConfigMenuModel, MarksOfTheDefaultMenuItselfApplyAfterItsItems)
     EXPECT_EQ(dados(model.tvwPadrao(), 1).TipoMenu, 0);
 }
 
+// A loaded node makes its text when first asked. Whatever happens to its record first, the text
+// must be the one that the node had when it was loaded: each case runs once with every text read
+// right after the loads and once without, and both must end with the same texts.
+TEST_F(ConfigMenuModel, TextsMadeWhenFirstAskedAreTheTextsOfTheLoad)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(TConfigMenuModel &)> depois;
+    };
+    const std::vector<Caso> casos{
+        {"marks only", [](TConfigMenuModel &) {}},
+        {"disable and enable",
+         [](TConfigMenuModel &m) {
+             m.DesabilitaNo(m.tvwConfigMenu().Item(0));
+             m.HabilitaNo(m.tvwConfigMenu().Item(2));
+         }},
+        {"record changed in place",
+         [](TConfigMenuModel &m) {
+             m.tvwConfigMenu().Item(2)->Data()->Caption = QStringLiteral("Outra");
+             m.tvwPadrao().Item(3)->Data()->TipoMenu = -1;
+         }},
+    };
+    const auto textos = [](const TMenuTree &tree) {
+        QStringList lista;
+        for (const TMenuNode *node : tree.Nodes())
+            lista << node->Text();
+        return lista;
+    };
+    for (const Caso &caso : casos) {
+        std::array<std::string, 2> resultados;
+        std::array<quint64, 2> geracoes{};
+        for (const bool lidosNaCarga : {true, false}) {
+            TModeloTeste modelo;
+            modelo.carregaPadrao({{"XXX.GER30000", ""},
+                                  {"01", "&Cadastros", ""},
+                                  {"01.01", "&Clientes", "GER10100", 0, 1, 0x4043},
+                                  {"01.02", "Caixa", "GER20000", 0, 1},
+                                  {"01.03", "Bancos", "GER30000", 0, 1}});
+            if (lidosNaCarga)
+                textos(modelo.model.tvwPadrao());
+            modelo.carregaConfig({{"01", "&Cadastros", ""},
+                                  {"01.01", "&Clientes", "GER10100", 0, 1, 0x4043},
+                                  {"01.02", "Caixa", "GER20000", -1, 1},
+                                  {"XXX.GER10100", ""}});
+            if (lidosNaCarga)
+                textos(modelo.model.tvwConfigMenu());
+            caso.depois(modelo.model);
+            resultados[lidosNaCarga] =
+                (textos(modelo.model.tvwPadrao()) + QStringList{"|"} + textos(modelo.model.tvwConfigMenu()))
+                    .join(u'\n')
+                    .toStdString();
+            geracoes[lidosNaCarga] = modelo.model.tvwConfigMenu().TextGeneration();
+        }
+        EXPECT_EQ(resultados[0], resultados[1]) << caso.nome;
+        EXPECT_EQ(geracoes[0], geracoes[1]) << caso.nome;
+    }
+}
+
 TEST_F(ConfigMenuModel, PruningRemovesEmptyItemsAndRedundantSeparators)
 {
     struct Caso
