@@ -30,6 +30,7 @@ void TClientDataSet::close()
     d->invalidateView();
     d->view.clear();
     d->identity = false;
+    d->lastPending = false;
     d->curRow = d->curPos = -1;
     d->bof = d->eof = true;
 }
@@ -82,6 +83,7 @@ bool TClientDataSet::isEmpty() const
 void TClientDataSet::first()
 {
     d->checkBrowseMode();
+    d->lastPending = false; // wherever the cursor was, it goes to the first row
     d->ensureView();
     d->bof = true;
     d->eof = d->viewSize() == 0;
@@ -92,6 +94,11 @@ void TClientDataSet::first()
 void TClientDataSet::next()
 {
     d->checkBrowseMode();
+    if (d->lastPending && d->lastPendingAtEnd) {
+        d->bof = d->rows.empty();
+        d->eof = true; // past the last row, wherever it is
+        return;
+    }
     d->ensureView();
     if (d->viewSize() == 0) {
         d->bof = d->eof = true;
@@ -126,6 +133,10 @@ void TClientDataSet::prior()
 void TClientDataSet::last()
 {
     d->checkBrowseMode();
+    if (d->canDeferLast()) {
+        d->deferLast();
+        return;
+    }
     d->ensureView();
     d->eof = true;
     d->bof = d->viewSize() == 0;
@@ -265,6 +276,7 @@ void TClientDataSet::emptyDataSet()
     d->rows.clear();
     d->firstFieldInOrder = true;
     d->invalidateView();
+    d->lastPending = false;
     d->curRow = -1;
     d->bof = d->eof = true;
 }

@@ -174,6 +174,50 @@ struct TClientDataSet::Impl
         identity = false;
     }
 
+    // last() before any view of the order is made leaves the cursor on "the last row in this
+    // order" without sorting for it: a load that ends by moving to the end of an index that nobody
+    // reads before the next load never sorts by it. The row is found when someone asks.
+    bool lastPending = false;
+    std::vector<int> lastPendingIndex; // the order whose last row the cursor is on
+    bool lastPendingAtEnd = false;     // and nothing re-sorted since: still at the end
+
+    bool canDeferLast() const { return !viewValid && ordered() && !filtering(); }
+
+    void deferLast()
+    {
+        lastPending = true;
+        lastPendingIndex = indexFields;
+        lastPendingAtEnd = true;
+        bof = rows.empty();
+        eof = true;
+    }
+
+    // The row that a stable sort on these fields puts last: among equal keys, the last one added.
+    int lastRowIn(const std::vector<int> &order) const
+    {
+        int last = -1;
+        for (int row = 0; row < int(rows.size()); ++row) {
+            if (last < 0) {
+                last = row;
+                continue;
+            }
+            int c = 0;
+            for (int f : order)
+                if ((c = compareCells(rows[size_t(row)][size_t(f)], rows[size_t(last)][size_t(f)])) != 0)
+                    break;
+            if (c >= 0)
+                last = row;
+        }
+        return last;
+    }
+
+    // Before the rows or the filter change, the cursor is put on its row for real.
+    void settleLast()
+    {
+        if (lastPending)
+            ensureView();
+    }
+
     void ensureView()
     {
         if (viewValid)
@@ -192,6 +236,16 @@ struct TClientDataSet::Impl
             sortView();
         }
         viewValid = true;
+        if (lastPending) {
+            lastPending = false;
+            if (lastPendingAtEnd) {
+                // The order last() was called in: its last row, at the end, as last() left it.
+                curPos = viewSize() - 1;
+                curRow = curPos >= 0 ? viewRow(size_t(curPos)) : -1;
+                return;
+            }
+            curRow = lastRowIn(lastPendingIndex);
+        }
         curPos = -1;
         if (curRow >= 0) {
             if (identity) {
@@ -370,6 +424,7 @@ struct TClientDataSet::Impl
         editRow = -1;
         adoptStructure();
         invalidateView();
+        lastPending = false;
         curRow = -1;
         bof = true;
         eof = rows.empty();
@@ -386,6 +441,7 @@ struct TClientDataSet::Impl
     void post()
     {
         checkRequired();
+        lastPending = false; // the cursor goes to the posted row
         if (state == TDataSetState::Insert) {
             rows.push_back(std::move(buffer));
             const int row = int(rows.size()) - 1;

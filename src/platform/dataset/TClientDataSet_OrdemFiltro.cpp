@@ -10,6 +10,7 @@ void TClientDataSet::setIndexFieldNames(const QString &names)
     }
     d->indexNames = names;
     d->invalidateView();
+    d->lastPendingAtEnd = false; // a new order keeps the row, not the end
 }
 
 QString TClientDataSet::indexFieldNames() const
@@ -98,6 +99,7 @@ void TClientDataSet::setFilter(const QString &expression)
         d->checkBrowseMode();
         parsed.resolve(d->fields);
     }
+    d->settleLast();
     d->filterText = expression;
     d->filter = std::move(parsed);
     d->invalidateView();
@@ -114,6 +116,7 @@ void TClientDataSet::setFiltered(bool filtered)
         d->checkBrowseMode();
     if (d->filtered == filtered)
         return;
+    d->settleLast();
     d->filtered = filtered;
     d->invalidateView();
 }

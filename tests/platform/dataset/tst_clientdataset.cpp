@@ -681,3 +681,97 @@ TEST(ClientDataSet, RowsAlreadyInOrderBehaveAsSortedOnes)
 }
 
 } // namespace
+
+namespace {
+
+// Moving to the end of an order no one has read yet is left for the first one who asks; whatever
+// comes next must find the cursor where a sorted dataset has it.
+TEST(ClientDataSet, TheLastRowOfAnOrderNotYetSortedIsTheSortedOnesLastRow)
+{
+    const auto build = [](TClientDataSet &ds) {
+        ds.createDataSet({{QStringLiteral("CDMENUITEM"), TFieldType::String, 20},
+                          {QStringLiteral("NRBUTTONLEFT"), TFieldType::Integer},
+                          {QStringLiteral("NRGRUPO"), TFieldType::Integer}});
+        // Ties and nulls: the last row of the order is the last one added among the highest.
+        const std::vector<std::tuple<const char *, QVariant, int>> rows{{"01", QVariant(), 1}, {"02", 5, 2},
+                                                                        {"03", 3, 1},          {"04", 5, 1},
+                                                                        {"05", QVariant(), 2}, {"06", 3, 2}};
+        for (const auto &[code, position, group] : rows)
+            ds.appendRecord({QString::fromLatin1(code), position, group});
+    };
+    const auto state = [](TClientDataSet &ds) {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(ds.recNo())
+            .arg(ds.bof())
+            .arg(ds.eof())
+            .arg(ds.recordCount() ? ds.fields(0).asString() : QString())
+            .arg(walk(ds).join(u','));
+    };
+    using Step = std::function<void(TClientDataSet &)>;
+    const std::vector<std::pair<const char *, Step>> after{
+        {"nothing", [](TClientDataSet &) {}},
+        {"next", [](TClientDataSet &ds) { ds.next(); }},
+        {"next twice then prior",
+         [](TClientDataSet &ds) {
+             ds.next();
+             ds.next();
+             ds.prior();
+         }},
+        {"by code", [](TClientDataSet &ds) { ds.setIndexFieldNames(QStringLiteral("CDMENUITEM")); }},
+        {"by code, then next",
+         [](TClientDataSet &ds) {
+             ds.setIndexFieldNames(QStringLiteral("CDMENUITEM"));
+             ds.next();
+         }},
+        {"by code and back",
+         [](TClientDataSet &ds) {
+             ds.setIndexFieldNames(QStringLiteral("CDMENUITEM"));
+             ds.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT"));
+             ds.next();
+         }},
+        {"by two fields",
+         [](TClientDataSet &ds) { ds.setIndexFieldNames(QStringLiteral("NRGRUPO;CDMENUITEM")); }},
+        {"insertion order", [](TClientDataSet &ds) { ds.setIndexFieldNames(QString()); }},
+        {"first", [](TClientDataSet &ds) { ds.first(); }},
+        {"last again", [](TClientDataSet &ds) { ds.last(); }},
+        {"filtered",
+         [](TClientDataSet &ds) {
+             ds.setFilter(QStringLiteral("NRGRUPO = 1"));
+             ds.setFiltered(true);
+         }},
+        {"edited",
+         [](TClientDataSet &ds) {
+             ds.edit();
+             ds.fields(1).setInteger(1);
+             ds.post();
+         }},
+        {"appended",
+         [](TClientDataSet &ds) {
+             ds.appendRecord({QStringLiteral("07"), 4, 1});
+         }},
+        {"deleted", [](TClientDataSet &ds) { ds.deleteRecord(); }},
+        {"located nothing",
+         [](TClientDataSet &ds) { ds.locate(QStringLiteral("CDMENUITEM"), QStringLiteral("99"), false); }},
+        {"emptied", [](TClientDataSet &ds) { ds.emptyDataSet(); }},
+    };
+    for (const auto &[name, step] : after) {
+        for (const bool thenNext : {false, true}) {
+            std::array<QString, 2> states;
+            for (const bool sortedFirst : {true, false}) {
+                TClientDataSet ds;
+                build(ds);
+                ds.setIndexFieldNames(QStringLiteral("NRBUTTONLEFT"));
+                if (sortedFirst)
+                    ds.recordCount(); // makes the order before moving in it
+                ds.last();
+                if (thenNext)
+                    ds.next();
+                step(ds);
+                states[sortedFirst] = state(ds);
+            }
+            EXPECT_EQ(states[true], states[false]) << name << (thenNext ? ", after next" : "");
+        }
+    }
+}
+
+} // namespace
