@@ -49,6 +49,61 @@ QString CaptionSemAceleradores(const TDadosMenu &dados)
 
 const QString nrButtonLeft = QStringLiteral("NRBUTTONLEFT");
 
+// Whether the pruning could take anything, settled as the nodes come in pre-order: each node is
+// judged when the next row leaves its subtree. It says yes for any node without content that is
+// no separator, and for any separator first, last or next to another among a submenu's children;
+// otherwise the pruning has nothing to do. Stored menus were saved pruned, so a load nearly
+// always spares the walk over the whole tree.
+class TVigiaPoda
+{
+public:
+    void Entra(const TMenuNode *node)
+    {
+        const auto nivel = std::size_t(std::max(node->Level(), 0));
+        Fecha(nivel);
+        const bool separador = EhSeparador(node);
+        if (nivel > 0) {
+            TAberto &pai = m_abertos[nivel - 1];
+            m_poda = m_poda || (separador && (!pai.temFilhos || pai.ultimoSeparador));
+            pai.temFilhos = true;
+            pai.ultimoSeparador = separador;
+        }
+        m_abertos.push_back({TemConteudoProprio(node), separador});
+    }
+
+    bool PodeHaverPoda()
+    {
+        Fecha(0);
+        return m_poda;
+    }
+
+private:
+    struct TAberto
+    {
+        bool conteudoProprio;
+        bool separador;
+        bool temFilhos = false;
+        bool conteudoFilhos = false;
+        bool ultimoSeparador = false;
+    };
+
+    // The open nodes at this level and below are complete.
+    void Fecha(std::size_t nivel)
+    {
+        while (m_abertos.size() > nivel) {
+            const TAberto no = m_abertos.back();
+            m_abertos.pop_back();
+            const bool conteudo = no.temFilhos ? no.conteudoFilhos : no.conteudoProprio;
+            m_poda = m_poda || (!conteudo && !no.separador) || (no.temFilhos && no.ultimoSeparador);
+            if (!m_abertos.empty())
+                m_abertos.back().conteudoFilhos = m_abertos.back().conteudoFilhos || conteudo;
+        }
+    }
+
+    std::vector<TAberto> m_abertos; // the node open at each level, the top first
+    bool m_poda = false;
+};
+
 // The columns of a menu dataset, found once for the whole load.
 struct TCamposMenu
 {
@@ -155,9 +210,11 @@ void TConfigMenuModel::LoadTree(TMenuTree &tree, TClientDataSet &dataset, bool M
             throw;
         }
 
-        m_podados = &botoes.podados;
-        RemoveItensVazios(tree);
-        m_podados = nullptr;
+        if (botoes.podaPossivel) {
+            m_podados = &botoes.podados;
+            RemoveItensVazios(tree);
+            m_podados = nullptr;
+        }
         if (MontaMenu) {
             // Preview entries are placed once the pruning has settled which nodes stay, so that
             // it never has to take entries out of the middle of a menu.
@@ -196,6 +253,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
     QString rascunhoBpl;
     const QString nenhumCodigo;
     const QString *codigoAnterior = &nenhumCodigo; // then the last node's, alive for the whole load
+    TVigiaPoda poda;
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         const std::span<const TCell> linha = dataset.currentCells();
         const auto celula = [&linha](const TField &campo) -> const TCell & {
@@ -245,6 +303,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
                 atual = atual->Parent();
             atual = tree.AddFromRecord(atual, std::move(dados));
         }
+        poda.Entra(atual);
         // Rows come in code order, so a repeated code follows its first row. A code cut to the
         // record's length names no node.
         const QString &guardado = atual->PeekData()->Codigo;
@@ -266,6 +325,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             AtualizaItemMenu(atual);
         }
     }
+    botoes.podaPossivel = poda.PodeHaverPoda();
 }
 
 int TConfigMenuModel::AdicionaImagem(const QByteArray &bitmap, const QString &codigo)

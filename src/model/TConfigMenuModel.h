@@ -98,6 +98,7 @@ private:
     {
         std::vector<TLinhaBotao> linhas;
         bool codigosRepetidos = false;
+        bool podaPossivel = true;                      // until the rows are all read
         std::unordered_set<const TMenuNode *> podados; // nodes the pruning took
         std::vector<QString> marcas;                   // screens marked on the default tree
     };

@@ -82,6 +82,9 @@ TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text, 
     const int row = owner->Count();
     if (Announcing())
         m_observer->nodeAboutToBeInserted(parent, row);
+    // A node added after the last one in pre-order (as every loader adds them) extends the list
+    // instead of leaving it to be made again.
+    const bool extendsPreorder = m_preorderValid && EndsPreorder(owner);
     TMenuNode *added = NewNode(owner, data, owner->m_level + 1);
     added->m_text = std::move(text);
     added->m_textOwed = textOwed && data;
@@ -89,6 +92,11 @@ TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text, 
     owner->m_children.push_back(added);
     ++m_count;
     StructureChanged();
+    if (extendsPreorder) {
+        added->m_absoluteIndex = int(m_preorder.size());
+        m_preorder.push_back(added);
+        m_preorderValid = true;
+    }
     if (Announcing())
         m_observer->nodeInserted(added);
     return added;
@@ -182,6 +190,7 @@ void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
     m_count = 0;
     m_nodes.Recomeca();
     StructureChanged();
+    m_preorderValid = true; // empty, as the tree
     EndUpdate();
 }
 
@@ -276,6 +285,15 @@ TMenuNode *TMenuTree::Detach(TMenuNode *node)
     return node;
 }
 
+// Whether a new last child of owner comes last in pre-order: owner's subtree ends the list.
+bool TMenuTree::EndsPreorder(const TMenuNode *owner) const
+{
+    if (owner->m_isRoot || m_preorder.empty())
+        return owner->m_isRoot;
+    const TMenuNode *last = m_preorder.back();
+    return last == owner || last->HasAsParent(owner);
+}
+
 void TMenuTree::StructureChanged()
 {
     ++m_textGeneration;
@@ -313,7 +331,7 @@ void TMenuTree::BuildLookup(QHash<QString, TMenuNode *> &lookup, bool &valid,
     // Backwards, so that the node first in pre-order is the one that stays.
     const auto &nodes = Nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        const TDadosMenu *data = (*it)->Data();
+        const TDadosMenu *data = (*it)->PeekData();
         if (!data)
             continue;
         const QString &value = key(*data);

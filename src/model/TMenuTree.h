@@ -91,6 +91,7 @@ private:
     TMenuNode *ParentOrRoot(TMenuNode *node) const { return node ? node : m_root.get(); }
     TMenuNode *Detach(TMenuNode *node);
     void StructureChanged();
+    bool EndsPreorder(const TMenuNode *owner) const;
     void BuildPreorder() const;
     void BuildLookup(QHash<QString, TMenuNode *> &lookup, bool &valid,
                      const QString &(*key)(const TDadosMenu &)) const;

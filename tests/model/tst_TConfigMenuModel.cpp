@@ -312,6 +312,26 @@ TEST_F(ConfigMenuModel, PruningRemovesEmptyItemsAndRedundantSeparators)
         {"a disabled top-level menu with a screen below stays",
          {{"01", "M", "", -1}, {"01.01", "a", "A0000001", -1, 1}},
          {"M", "  a"}},
+        // Each reason alone in an otherwise clean menu: the load must see that there is work.
+        {"only a doubled separator",
+         {{"01", "M", ""},
+          {"01.01", "a", "A0000001", 0, 1},
+          {"01.02", "-", "", 0, 1},
+          {"01.03", "-", "", 0, 1},
+          {"01.04", "b", "A0000002", 0, 1}},
+         {"M", "  a", "  -", "  b"}},
+        {"only a leading separator",
+         {{"01", "M", ""}, {"01.01", "-", "", 0, 1}, {"01.02", "a", "A0000001", 0, 1}},
+         {"M", "  a"}},
+        {"only a trailing separator deep down",
+         {{"01", "M", ""},
+          {"01.01", "N", "", 0, 1},
+          {"01.01.01", "a", "A0000001", 0, 2},
+          {"01.01.02", "-", "", 0, 2}},
+         {"M", "  N", "    a"}},
+        {"only an empty leaf at the end",
+         {{"01", "M", ""}, {"01.01", "a", "A0000001", 0, 1}, {"02", "Vazio", ""}},
+         {"M", "  a"}},
     };
     for (const Caso &caso : casos) {
         carregaConfig(caso.linhas);

@@ -2,6 +2,7 @@
 #include "TMenuTree.h"
 
 #include <QStringList>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,38 @@ TEST_F(MenuTree, KnowsLevelsIndexesAndAbsoluteIndexes)
     EXPECT_EQ(f->GetPrevSibling(), a);
     EXPECT_TRUE(d->HasAsParent(a));
     EXPECT_FALSE(a->HasAsParent(d));
+}
+
+// Additions keep the pre-order list right: a node added at its end extends it, one added
+// anywhere else has it made again.
+TEST(MenuTreeAdditions, PreOrderIsRightWhereverANodeIsAdded)
+{
+    struct Caso
+    {
+        const char *nome;
+        TMenuNode *Arvore::*sob; // null: the top
+        bool comoFilho;
+    };
+    const std::vector<Caso> casos{{"child of the last node", &Arvore::f, true},
+                                  {"sibling of the last node", &Arvore::f, false},
+                                  {"child of a node with a later sibling", &Arvore::b, true},
+                                  {"child of the first node, whose subtree ends early", &Arvore::a, true},
+                                  {"child of a leaf in the middle", &Arvore::c, true},
+                                  {"sibling in the middle", &Arvore::c, false},
+                                  {"at the top", nullptr, true}};
+    for (const Caso &caso : casos) {
+        Arvore arvore;
+        TMenuNode *alvo = caso.sob ? arvore.*caso.sob : nullptr;
+        for (int vez = 0; vez < 2; ++vez) // the second one after a node already there
+            caso.comoFilho ? arvore.tree.AddChild(alvo, registro("novo"))
+                           : arvore.tree.Add(alvo, registro("novo"));
+        std::vector<TMenuNode *> percorridos;
+        arvore.tree.ForEachPreOrder(nullptr,
+                                    [&percorridos](TMenuNode *node) { percorridos.push_back(node); });
+        EXPECT_EQ(arvore.tree.Nodes(), percorridos) << caso.nome;
+        for (std::size_t i = 0; i < percorridos.size(); ++i)
+            EXPECT_EQ(percorridos[i]->AbsoluteIndex(), int(i)) << caso.nome;
+    }
 }
 
 TEST_F(MenuTree, MovesKeepEverythingInStep)
