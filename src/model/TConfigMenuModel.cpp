@@ -141,6 +141,22 @@ bool EhNula(const TCell &cell)
     return std::holds_alternative<std::monostate>(cell);
 }
 
+// Each row's texts miss the cache, and the load waits for them one at a time: the memory is asked
+// for the cells of a row further ahead, and for the texts of a row nearer, while this one loads.
+void PedeLinhasAdiante(const TClientDataSet &dataset, const TCamposMenu &campos)
+{
+    constexpr int Adiante = 6;
+    const std::span<const TCell> longe = dataset.cellsAhead(2 * Adiante);
+    for (std::size_t byte = 0; byte < longe.size_bytes(); byte += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(longe.data()) + byte);
+    const std::span<const TCell> perto = dataset.cellsAhead(Adiante);
+    if (perto.empty())
+        return;
+    for (const TField *campo : {&campos.codigo, &campos.caption, &campos.bpl})
+        if (const auto *texto = std::get_if<QString>(&perto[std::size_t(campo->index())]))
+            __builtin_prefetch(texto->data_ptr().d, 1); // its count is written as the record takes it
+}
+
 } // namespace
 
 // A load reads the group grants afresh and decodes each distinct image once.
@@ -255,6 +271,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
     const QString *codigoAnterior = &nenhumCodigo; // then the last node's, alive for the whole load
     TVigiaPoda poda;
     for (dataset.first(); !dataset.eof(); dataset.next()) {
+        PedeLinhasAdiante(dataset, campos);
         const std::span<const TCell> linha = dataset.currentCells();
         const auto celula = [&linha](const TField &campo) -> const TCell & {
             return linha[std::size_t(campo.index())];

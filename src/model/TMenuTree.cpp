@@ -179,10 +179,19 @@ void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
         m_selectionChangedWhileUpdating = true;
     }
     BuildPreorder();
-    for (auto it = m_preorder.rbegin(); it != m_preorder.rend(); ++it) {
+    // Each release drops its texts' counts with locked writes, which wait for their cache lines
+    // one at a time: the lines of the nodes a few steps ahead are asked for meanwhile.
+    constexpr std::size_t LinhasAdiante = 8;
+    const std::size_t total = m_preorder.size();
+    for (std::size_t i = total; i-- > 0;) {
+        if (i >= 2 * LinhasAdiante)
+            __builtin_prefetch(m_preorder[i - 2 * LinhasAdiante], 1);
+        if (i >= LinhasAdiante)
+            PedeLinhasDaLiberacao(*m_preorder[i - LinhasAdiante]);
+        TMenuNode *node = m_preorder[i];
         if (beforeRelease)
-            beforeRelease(*it);
-        ReleaseNode(*it, false);
+            beforeRelease(node);
+        ReleaseNode(node, false);
     }
     m_preorder.clear();
     m_root->m_children.clear();
@@ -192,6 +201,28 @@ void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
     StructureChanged();
     m_preorderValid = true; // empty, as the tree
     EndUpdate();
+}
+
+namespace {
+
+void PedeLinhaDoTexto(const QString &texto)
+{
+    __builtin_prefetch(texto.data_ptr().d, 1);
+}
+
+} // namespace
+
+void TMenuTree::PedeLinhasDaLiberacao(const TMenuNode &node)
+{
+    PedeLinhaDoTexto(node.m_text);
+    if (!node.m_hasData)
+        return;
+    const TDadosMenu &dados = node.m_data;
+    PedeLinhaDoTexto(dados.Codigo);
+    PedeLinhaDoTexto(dados.Caption);
+    PedeLinhaDoTexto(dados.CaptionPadrao);
+    PedeLinhaDoTexto(dados.Bpl);
+    __builtin_prefetch(dados.MenuItem, 1);
 }
 
 void TMenuTree::Select(TMenuNode *node)

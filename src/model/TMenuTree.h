@@ -102,6 +102,7 @@ private:
     void Destroy(TMenuNode *node, bool reuse = true);
     TMenuNode *NewNode(TMenuNode *parent, TDadosMenu *data, int level);
     void ReleaseNode(TMenuNode *node, bool reuse);
+    static void PedeLinhasDaLiberacao(const TMenuNode &node);
     bool Announcing() const { return m_observer && m_updateCount == 0; }
     void NotifyChanged(TMenuNode *node);
 

@@ -178,6 +178,17 @@ std::span<const TCell> TClientDataSet::currentCells() const
     return first ? std::span<const TCell>(first, std::size_t(d->fields.size())) : std::span<const TCell>();
 }
 
+std::span<const TCell> TClientDataSet::cellsAhead(int steps) const
+{
+    if (!d->active || d->editing() || !d->viewValid || d->curPos < 0 || steps < 0)
+        return {};
+    const int position = d->curPos + steps;
+    if (position >= d->viewSize())
+        return {};
+    const TRow &row = d->rows[size_t(d->viewRow(size_t(position)))];
+    return std::span<const TCell>(row.data(), row.size());
+}
+
 void TClientDataSet::setRecNo(int recNo)
 {
     d->checkBrowseMode();

@@ -121,6 +121,10 @@ public:
     // no current row. Valid until the cursor moves or the rows change: for readers that walk many
     // rows and read several fields of each.
     std::span<const TCell> currentCells() const;
+    // The cells of the row that many steps after the cursor in the current order, without moving
+    // there; empty past the end or while editing. A walk reads them to ask the memory for what it
+    // will read a few rows later.
+    std::span<const TCell> cellsAhead(int steps) const;
 
     // Editing
     TDataSetState state() const;

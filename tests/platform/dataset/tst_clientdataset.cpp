@@ -775,3 +775,27 @@ TEST(ClientDataSet, TheLastRowOfAnOrderNotYetSortedIsTheSortedOnesLastRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuDataSet, CellsAheadFollowTheCurrentOrderWithoutMovingTheCursor)
+{
+    ds.setIndexFieldNames(QStringLiteral("CDMENUITEM"));
+    ds.first();
+    ds.next(); // on "01.01"
+    const auto codeAhead = [this](int steps) {
+        const std::span<const TCell> cells = ds.cellsAhead(steps);
+        return cells.empty() ? QStringLiteral("<none>") : std::get<QString>(cells.front());
+    };
+    EXPECT_EQ(codeAhead(0), "01.01");
+    EXPECT_EQ(codeAhead(2), "02");
+    EXPECT_EQ(codeAhead(3), "XXXGER20000");
+    EXPECT_EQ(codeAhead(4), "<none>") << "past the end";
+    EXPECT_EQ(codeAhead(-1), "<none>");
+    EXPECT_EQ(ds.fields(0).asString(), "01.01") << "the cursor stays";
+    ds.edit();
+    EXPECT_EQ(codeAhead(1), "<none>") << "while editing";
+    ds.cancel();
+}
+
+} // namespace
