@@ -12,9 +12,8 @@ TConcessoesGrupo::TConcessoesGrupo(qsizetype esperadas)
 
 void TConcessoesGrupo::Insere(const QString &bpl)
 {
-    const QString dobrado = bpl.toCaseFolded();
-    m_resumos.Marca(ResumoTexto(dobrado));
-    m_dobrados.insert(dobrado);
+    m_resumos.Marca(ResumoDobrado(bpl));
+    m_dobrados.insert(bpl.toCaseFolded());
 }
 
 bool TConcessoesGrupo::Contem(const QString &bpl) const

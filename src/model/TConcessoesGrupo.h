@@ -15,6 +15,11 @@ public:
     explicit TConcessoesGrupo(qsizetype esperadas = 0);
     void Insere(const QString &bpl);
     bool Contem(const QString &bpl) const;
+    // The same for a code whose ResumoDobrado is known: nearly every code is ruled out by it.
+    bool Contem(const QString &bpl, quint32 resumoDobrado) const
+    {
+        return m_resumos.Pode(resumoDobrado) && Contem(bpl);
+    }
 
 private:
     QSet<QString> m_dobrados;

@@ -305,7 +305,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
         }
         dados.Bpl = TextoCelula(celula(campos.bpl), campos.bpl, rascunhoBpl);
         dados.TipoMenu = InteiroCelula(celula(campos.tipo), campos.tipo);
-        if (validaGrupo && !dados.Bpl.isEmpty() && !concessoes->Contem(dados.Bpl))
+        if (validaGrupo && !dados.Bpl.isEmpty() && !concessoes->Contem(dados.Bpl, dados.Bpl.resumo()))
             dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
         dados.Atalho = quint16(InteiroCelula(celula(campos.atalho), campos.atalho) & 0xffff);
         dados.Grupo = InteiroCelula(celula(campos.grupo), campos.grupo);
@@ -330,7 +330,8 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             botoes.linhas.push_back(
                 {InteiroCelula(celula(posicao), posicao), codigo, guardado == codigo ? atual : nullptr});
 
-        if (operador && temBpl && concessoes && concessoes->Contem(atual->PeekData()->Bpl))
+        if (operador && temBpl && concessoes &&
+            concessoes->Contem(atual->PeekData()->Bpl, atual->PeekData()->Bpl.resumo()))
             MarcaConcedido(atual, true);
         if (!EhNula(celula(campos.imagem)))
             atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
@@ -393,7 +394,7 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
         if (bpl.isEmpty()) // a mark without a screen code names no item
             continue;
         primeiro.insert(bpl, nullptr);
-        resumos.Marca(ResumoTexto(bpl));
+        resumos.Marca(ResumoDobrado(bpl));
     }
     if (primeiro.isEmpty())
         return;

@@ -18,9 +18,30 @@ inline quint32 ResumoTexto(QStringView text)
     return resumo;
 }
 
+// The digest of a text with its letter case folded as QString::toCaseFolded folds it: equal
+// texts have equal digests, and so have texts equal with letter case ignored.
+inline quint32 ResumoDobrado(QStringView text)
+{
+    quint32 resumo = ResumoTextoVazio;
+    const char16_t *unidades = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t unit = unidades[i];
+        if (unit >= u'A' && unit <= u'Z') {
+            unit = char16_t(unit + (u'a' - u'A'));
+        } else if (unit >= 0x80) {
+            if (QChar::isSurrogate(unit))
+                return ResumoTexto(text.toString().toCaseFolded()); // folding takes whole code points
+            unit = QChar::toCaseFolded(unit);
+        }
+        resumo ^= unit;
+        resumo *= 16777619u;
+    }
+    return resumo;
+}
+
 // A text field of fixed maximum length: whatever is copied in is cut to that many characters,
 // as the record's fields have always been. A surrogate pair is never split by the cut. With
-// ComResumo the field keeps its text's digest beside it.
+// ComResumo the field keeps its text's digest (ResumoDobrado) beside it.
 template <int N, bool ComResumo = false> class TTextoLimitado
 {
 public:
@@ -60,7 +81,7 @@ private:
     void resume()
     {
         if constexpr (ComResumo)
-            m_resumo = ResumoTexto(m_text);
+            m_resumo = ResumoDobrado(m_text);
     }
 
     QString m_text;
