@@ -401,7 +401,7 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
     qsizetype faltam = primeiro.size();
     for (TMenuNode *node : m_tvwPadrao.Nodes()) {
         const TDadosMenu *dados = node->PeekData();
-        if (!dados || dados->Bpl.isEmpty() || !resumos.Pode(dados->Bpl.resumo()))
+        if (!dados || !resumos.Pode(dados->Bpl.resumo()) || dados->Bpl.isEmpty())
             continue;
         const auto it = primeiro.find(dados->Bpl);
         if (it == primeiro.end() || *it)

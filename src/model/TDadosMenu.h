@@ -13,10 +13,11 @@ class TToolControl;
 // toolbar; they are owned there and released together with the node.
 struct TDadosMenu
 {
+    // First, so that its digest shares a cache line with what walks over a whole tree read.
+    TTextoLimitado<10, true> Bpl;     // screen code; empty for submenus, separators, commands
     TTextoLimitado<20> Codigo;        // item code as loaded; the writer numbers items afresh
     TTextoLimitado<80> Caption;       // caption with its "&" accelerators
     TTextoLimitado<80> CaptionPadrao; // the loaded default caption; empty for an own caption
-    TTextoLimitado<10, true> Bpl;     // screen code; empty for submenus, separators, commands
     TPreviewEntry *MenuItem = nullptr;
     TToolControl *Botao = nullptr;
     qint32 TipoMenu = 0; // kind 0..15, or its bitwise complement when disabled

@@ -4,8 +4,8 @@
 #include "TMenuTree.h"
 
 TMenuNode::TMenuNode(TMenuTree *tree, TMenuNode *parent, TDadosMenu *data, int level)
-    : m_tree(tree), m_parent(parent), m_level(level), m_hasData(data != nullptr),
-      m_data(data ? std::move(*data) : TDadosMenu())
+    : m_parent(parent), m_level(level), m_hasData(data != nullptr),
+      m_data(data ? std::move(*data) : TDadosMenu()), m_tree(tree)
 {
 }
 

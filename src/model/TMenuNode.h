@@ -72,16 +72,13 @@ private:
     void NumberChildren() const;
     void MakeText() const;
 
-    // What the walks over the whole tree read comes first, in one cache line; the record and
-    // the text after it.
-    TMenuTree *m_tree;
+    // What the walks over the whole tree read comes first, in one cache line with the start of
+    // the record (the screen code's digest); the rest of the record and the text after it.
     TMenuNode *m_parent;
     std::vector<TMenuNode *> m_children; // owned by the tree, which makes nodes in bulk
     int m_level = 0;
     mutable int m_row = 0;
     mutable int m_absoluteIndex = -1;
-    int m_imageIndex = -1;
-    int m_stateIndex = -1;
     bool m_hasData = false;
     mutable bool m_childRowsValid = true;
     bool m_expanded = false;
@@ -89,5 +86,8 @@ private:
     // A loaded node's text is made from its record when first asked: most are never shown.
     mutable bool m_textOwed = false;
     mutable TDadosMenu m_data; // the record lives in its node: one allocation less
+    TMenuTree *m_tree;
+    int m_imageIndex = -1;
+    int m_stateIndex = -1;
     mutable QString m_text;
 };

@@ -84,8 +84,9 @@ private:
             m_resumo = ResumoDobrado(m_text);
     }
 
-    QString m_text;
+    // The digest first: a walk that reads only it touches the line where the field starts.
     [[no_unique_address]] std::conditional_t<ComResumo, quint32, TSemResumo> m_resumo = ResumoVazio();
+    QString m_text;
 
     static constexpr auto ResumoVazio()
     {
