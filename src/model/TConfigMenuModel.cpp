@@ -399,9 +399,14 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
     if (primeiro.isEmpty())
         return;
     qsizetype faltam = primeiro.size();
-    for (TMenuNode *node : m_tvwPadrao.Nodes()) {
+    const auto &nodes = m_tvwPadrao.Nodes();
+    const auto &resumosBpl = m_tvwPadrao.BplDigests(); // the nodes themselves only for the few that may be
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (!resumos.Pode(resumosBpl[i]))
+            continue;
+        TMenuNode *node = nodes[i];
         const TDadosMenu *dados = node->PeekData();
-        if (!dados || !resumos.Pode(dados->Bpl.resumo()) || dados->Bpl.isEmpty())
+        if (!dados || dados->Bpl.isEmpty())
             continue;
         const auto it = primeiro.find(dados->Bpl);
         if (it == primeiro.end() || *it)

@@ -85,6 +85,7 @@ TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text, 
     // A node added after the last one in pre-order (as every loader adds them) extends the list
     // instead of leaving it to be made again.
     const bool extendsPreorder = m_preorderValid && EndsPreorder(owner);
+    const bool extendsDigests = extendsPreorder && m_bplDigestsValid;
     TMenuNode *added = NewNode(owner, data, owner->m_level + 1);
     added->m_text = std::move(text);
     added->m_textOwed = textOwed && data;
@@ -96,6 +97,10 @@ TMenuNode *TMenuTree::Insert(TMenuNode *parent, TDadosMenu *data, QString text, 
         added->m_absoluteIndex = int(m_preorder.size());
         m_preorder.push_back(added);
         m_preorderValid = true;
+    }
+    if (extendsDigests) {
+        m_bplDigests.push_back(BplDigest(*added));
+        m_bplDigestsValid = true;
     }
     if (Announcing())
         m_observer->nodeInserted(added);
@@ -200,6 +205,8 @@ void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
     m_nodes.Recomeca();
     StructureChanged();
     m_preorderValid = true; // empty, as the tree
+    m_bplDigests.clear();
+    m_bplDigestsValid = true;
     EndUpdate();
 }
 
@@ -274,6 +281,24 @@ void TMenuTree::InvalidateIndexes() const
 {
     m_byBplValid = false;
     m_byCodigoValid = false;
+    m_bplDigestsValid = false;
+}
+
+quint32 TMenuTree::BplDigest(const TMenuNode &node)
+{
+    return node.m_hasData ? node.m_data.Bpl.resumo() : ResumoTextoVazio;
+}
+
+const std::vector<quint32> &TMenuTree::BplDigests() const
+{
+    if (m_bplDigestsValid)
+        return m_bplDigests;
+    const auto &nodes = Nodes();
+    m_bplDigests.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        m_bplDigests[i] = BplDigest(*nodes[i]);
+    m_bplDigestsValid = true;
+    return m_bplDigests;
 }
 
 void TMenuTree::ForEachPreOrder(TMenuNode *node, const std::function<void(TMenuNode *)> &visit) const

@@ -74,6 +74,10 @@ public:
     TMenuNode *FindByBpl(const QString &bpl) const;
     TMenuNode *FindByCodigo(const QString &codigo) const;
     void InvalidateIndexes() const;
+    // The digest (ResumoDobrado) of each node's screen code, in pre-order; that of an empty text
+    // for a node without a record. A walk looking for a few screens reads these instead of every
+    // node. They follow the indexes above.
+    const std::vector<quint32> &BplDigests() const;
 
     // Grows with every change of the structure or of a node's text: what is derived from the
     // texts (a search index) is rebuilt when it differs from the one it was built at.
@@ -103,6 +107,7 @@ private:
     TMenuNode *NewNode(TMenuNode *parent, TDadosMenu *data, int level);
     void ReleaseNode(TMenuNode *node, bool reuse);
     static void PedeLinhasDaLiberacao(const TMenuNode &node);
+    static quint32 BplDigest(const TMenuNode &node);
     bool Announcing() const { return m_observer && m_updateCount == 0; }
     void NotifyChanged(TMenuNode *node);
 
@@ -120,5 +125,7 @@ private:
     mutable QHash<QString, TMenuNode *> m_byBpl;
     mutable QHash<QString, TMenuNode *> m_byCodigo;
     mutable bool m_byBplValid = false;
+    mutable std::vector<quint32> m_bplDigests;
+    mutable bool m_bplDigestsValid = true;
     mutable bool m_byCodigoValid = false;
 };

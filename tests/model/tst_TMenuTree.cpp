@@ -105,8 +105,8 @@ TEST_F(MenuTree, KnowsLevelsIndexesAndAbsoluteIndexes)
     EXPECT_FALSE(a->HasAsParent(d));
 }
 
-// Additions keep the pre-order list right: a node added at its end extends it, one added
-// anywhere else has it made again.
+// Additions keep the pre-order list and the screen codes' digests right: a node added at the end
+// extends them, one added anywhere else has them made again.
 TEST(MenuTreeAdditions, PreOrderIsRightWhereverANodeIsAdded)
 {
     struct Caso
@@ -126,14 +126,17 @@ TEST(MenuTreeAdditions, PreOrderIsRightWhereverANodeIsAdded)
         Arvore arvore;
         TMenuNode *alvo = caso.sob ? arvore.*caso.sob : nullptr;
         for (int vez = 0; vez < 2; ++vez) // the second one after a node already there
-            caso.comoFilho ? arvore.tree.AddChild(alvo, registro("novo"))
-                           : arvore.tree.Add(alvo, registro("novo"));
+            caso.comoFilho ? arvore.tree.AddChild(alvo, registro("novo", "NOVO"))
+                           : arvore.tree.Add(alvo, registro("novo", "NOVO"));
         std::vector<TMenuNode *> percorridos;
         arvore.tree.ForEachPreOrder(nullptr,
                                     [&percorridos](TMenuNode *node) { percorridos.push_back(node); });
         EXPECT_EQ(arvore.tree.Nodes(), percorridos) << caso.nome;
-        for (std::size_t i = 0; i < percorridos.size(); ++i)
+        for (std::size_t i = 0; i < percorridos.size(); ++i) {
             EXPECT_EQ(percorridos[i]->AbsoluteIndex(), int(i)) << caso.nome;
+            EXPECT_EQ(arvore.tree.BplDigests().at(i), ResumoDobrado(percorridos[i]->Data()->Bpl.text()))
+                << caso.nome;
+        }
     }
 }
 
