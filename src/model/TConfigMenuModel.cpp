@@ -141,6 +141,13 @@ bool EhNula(const TCell &cell)
     return std::holds_alternative<std::monostate>(cell);
 }
 
+// The first two cache lines of a node: its links and the start of its record.
+void PedeLinhasDoNo(const TMenuNode *node)
+{
+    __builtin_prefetch(node);
+    __builtin_prefetch(reinterpret_cast<const char *>(node) + 64);
+}
+
 // Each row's texts miss the cache, and the load waits for them one at a time: the memory is asked
 // for the cells of a row further ahead, and for the texts of a row nearer, while this one loads.
 void PedeLinhasAdiante(const TClientDataSet &dataset, const TCamposMenu &campos)
@@ -400,11 +407,21 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
         return;
     qsizetype faltam = primeiro.size();
     const auto &nodes = m_tvwPadrao.Nodes();
-    const auto &resumosBpl = m_tvwPadrao.BplDigests(); // the nodes themselves only for the few that may be
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!resumos.Pode(resumosBpl[i]))
-            continue;
-        TMenuNode *node = nodes[i];
+    // The nodes themselves are read only for the few whose digest may be marked, and each of
+    // them is asked of the memory some steps before it is read.
+    const auto &resumosBpl = m_tvwPadrao.BplDigests();
+    std::vector<TMenuNode *> candidatos;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (resumos.Pode(resumosBpl[i]))
+            candidatos.push_back(nodes[i]);
+    constexpr std::size_t Adiante = 4;
+    for (std::size_t c = 0; c < candidatos.size(); ++c) {
+        if (c + 2 * Adiante < candidatos.size())
+            PedeLinhasDoNo(candidatos[c + 2 * Adiante]);
+        if (c + Adiante < candidatos.size())
+            if (const TDadosMenu *adiante = candidatos[c + Adiante]->PeekData())
+                __builtin_prefetch(adiante->Bpl.text().constData());
+        TMenuNode *node = candidatos[c];
         const TDadosMenu *dados = node->PeekData();
         if (!dados || dados->Bpl.isEmpty())
             continue;
