@@ -2,7 +2,7 @@
 
 #include "TFiltroResumos.h"
 
-#include <QSet>
+#include <QMultiHash>
 #include <QString>
 #include <vector>
 
@@ -16,12 +16,9 @@ public:
     void Insere(const QString &bpl);
     bool Contem(const QString &bpl) const;
     // The same for a code whose ResumoDobrado is known: nearly every code is ruled out by it.
-    bool Contem(const QString &bpl, quint32 resumoDobrado) const
-    {
-        return m_resumos.Pode(resumoDobrado) && Contem(bpl);
-    }
+    bool Contem(const QString &bpl, quint32 resumoDobrado) const;
 
 private:
-    QSet<QString> m_dobrados;
+    QMultiHash<quint32, QString> m_porResumo; // each granted code under its ResumoDobrado
     TFiltroResumos m_resumos;
 };

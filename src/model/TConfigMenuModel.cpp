@@ -3,6 +3,7 @@
 #include "EMenuError.h"
 #include "TClientDataSet.h"
 #include "TFiltroResumos.h"
+#include "TPedeMemoria.h"
 #include "TToolControl.h"
 #include "TipoMenu.h"
 
@@ -141,27 +142,19 @@ bool EhNula(const TCell &cell)
     return std::holds_alternative<std::monostate>(cell);
 }
 
-// The first two cache lines of a node: its links and the start of its record.
-void PedeLinhasDoNo(const TMenuNode *node)
-{
-    __builtin_prefetch(node);
-    __builtin_prefetch(reinterpret_cast<const char *>(node) + 64);
-}
-
 // Each row's texts miss the cache, and the load waits for them one at a time: the memory is asked
 // for the cells of a row further ahead, and for the texts of a row nearer, while this one loads.
 void PedeLinhasAdiante(const TClientDataSet &dataset, const TCamposMenu &campos)
 {
     constexpr int Adiante = 6;
     const std::span<const TCell> longe = dataset.cellsAhead(2 * Adiante);
-    for (std::size_t byte = 0; byte < longe.size_bytes(); byte += 64)
-        __builtin_prefetch(reinterpret_cast<const char *>(longe.data()) + byte);
+    PedeLinhas(longe.data(), longe.size_bytes());
     const std::span<const TCell> perto = dataset.cellsAhead(Adiante);
     if (perto.empty())
         return;
     for (const TField *campo : {&campos.codigo, &campos.caption, &campos.bpl})
         if (const auto *texto = std::get_if<QString>(&perto[std::size_t(campo->index())]))
-            __builtin_prefetch(texto->data_ptr().d, 1); // its count is written as the record takes it
+            PedeContagem(*texto); // written as the record takes the text
 }
 
 } // namespace
@@ -312,11 +305,12 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
         }
         dados.Bpl = TextoCelula(celula(campos.bpl), campos.bpl, rascunhoBpl);
         dados.TipoMenu = InteiroCelula(celula(campos.tipo), campos.tipo);
-        if (validaGrupo && !dados.Bpl.isEmpty() && !concessoes->Contem(dados.Bpl, dados.Bpl.resumo()))
+        const bool temBpl = !dados.Bpl.isEmpty();
+        const bool concedido = temBpl && concessoes && concessoes->Contem(dados.Bpl, dados.Bpl.resumo());
+        if (validaGrupo && temBpl && !concedido)
             dados.TipoMenu = TipoMenu::Complemento(dados.TipoMenu);
         dados.Atalho = quint16(InteiroCelula(celula(campos.atalho), campos.atalho) & 0xffff);
         dados.Grupo = InteiroCelula(celula(campos.grupo), campos.grupo);
-        const bool temBpl = !dados.Bpl.isEmpty();
 
         // Levels nest one step at a time; a level above the top (negative) counts as the top.
         const int nivel = InteiroCelula(celula(campos.nivel), campos.nivel);
@@ -337,8 +331,7 @@ void TConfigMenuModel::CarregaItens(TMenuTree &tree, TClientDataSet &dataset, bo
             botoes.linhas.push_back(
                 {InteiroCelula(celula(posicao), posicao), codigo, guardado == codigo ? atual : nullptr});
 
-        if (operador && temBpl && concessoes &&
-            concessoes->Contem(atual->PeekData()->Bpl, atual->PeekData()->Bpl.resumo()))
+        if (operador && concedido)
             MarcaConcedido(atual, true);
         if (!EhNula(celula(campos.imagem)))
             atual->SetImageIndex(AdicionaImagem(campos.imagem.asBitmap(), codigo));
@@ -417,10 +410,10 @@ void TConfigMenuModel::MarcaItensPadrao(const std::vector<QString> &marcas)
     constexpr std::size_t Adiante = 4;
     for (std::size_t c = 0; c < candidatos.size(); ++c) {
         if (c + 2 * Adiante < candidatos.size())
-            PedeLinhasDoNo(candidatos[c + 2 * Adiante]);
+            PedeLinhas(candidatos[c + 2 * Adiante], 128); // its links and the start of its record
         if (c + Adiante < candidatos.size())
             if (const TDadosMenu *adiante = candidatos[c + Adiante]->PeekData())
-                __builtin_prefetch(adiante->Bpl.text().constData());
+                PedeLinhas(adiante->Bpl.text().constData());
         TMenuNode *node = candidatos[c];
         const TDadosMenu *dados = node->PeekData();
         if (!dados || dados->Bpl.isEmpty())

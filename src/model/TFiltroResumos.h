@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-// The digests of a set of texts (ResumoTexto), as bits: a text whose digest has no bit is
+// The digests of a set of texts, as bits: a text whose digest has no bit is
 // certainly not in the set, so a walk over many texts compares only the few that may be.
 // Some sixteen bits per text keep the false hits to a few in a hundred.
 class TFiltroResumos

@@ -1,6 +1,7 @@
 #include "TMenuTree.h"
 
 #include "IMenuTreeObserver.h"
+#include "TPedeMemoria.h"
 
 #include <algorithm>
 #include <utility>
@@ -190,7 +191,7 @@ void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
     const std::size_t total = m_preorder.size();
     for (std::size_t i = total; i-- > 0;) {
         if (i >= 2 * LinhasAdiante)
-            __builtin_prefetch(m_preorder[i - 2 * LinhasAdiante], 1);
+            PedeLinhas(m_preorder[i - 2 * LinhasAdiante]);
         if (i >= LinhasAdiante)
             PedeLinhasDaLiberacao(*m_preorder[i - LinhasAdiante]);
         TMenuNode *node = m_preorder[i];
@@ -210,26 +211,17 @@ void TMenuTree::Clear(const std::function<void(TMenuNode *)> &beforeRelease)
     EndUpdate();
 }
 
-namespace {
-
-void PedeLinhaDoTexto(const QString &texto)
-{
-    __builtin_prefetch(texto.data_ptr().d, 1);
-}
-
-} // namespace
-
 void TMenuTree::PedeLinhasDaLiberacao(const TMenuNode &node)
 {
-    PedeLinhaDoTexto(node.m_text);
+    PedeContagem(node.m_text);
     if (!node.m_hasData)
         return;
     const TDadosMenu &dados = node.m_data;
-    PedeLinhaDoTexto(dados.Codigo);
-    PedeLinhaDoTexto(dados.Caption);
-    PedeLinhaDoTexto(dados.CaptionPadrao);
-    PedeLinhaDoTexto(dados.Bpl);
-    __builtin_prefetch(dados.MenuItem, 1);
+    PedeContagem(dados.Codigo);
+    PedeContagem(dados.Caption);
+    PedeContagem(dados.CaptionPadrao);
+    PedeContagem(dados.Bpl);
+    PedeLinhas(dados.MenuItem);
 }
 
 void TMenuTree::Select(TMenuNode *node)

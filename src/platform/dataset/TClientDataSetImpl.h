@@ -41,6 +41,17 @@ inline int compareCells(const TCell &a, const TCell &b)
     return ba < bb ? -1 : (bb < ba ? 1 : 0);
 }
 
+// Whether the row just appended keeps the rows in the order of their first field.
+inline bool lastRowKeepsOrder(const std::vector<TRow> &rows)
+{
+    const std::size_t count = rows.size();
+    if (count < 2)
+        return true;
+    const TRow &before = rows[count - 2];
+    const TRow &last = rows[count - 1];
+    return before.empty() || last.empty() || compareCells(before.front(), last.front()) <= 0;
+}
+
 // The key under which a text is found when letter case is ignored: the same simple case
 // folding, code point by code point, that QString::compare uses with Qt::CaseInsensitive.
 inline QString foldedKey(const QString &text)
@@ -445,9 +456,7 @@ struct TClientDataSet::Impl
         if (state == TDataSetState::Insert) {
             rows.push_back(std::move(buffer));
             const int row = int(rows.size()) - 1;
-            if (firstFieldInOrder && row > 0 &&
-                compareCells(rows[size_t(row) - 1].front(), rows.back().front()) > 0)
-                firstFieldInOrder = false;
+            firstFieldInOrder = firstFieldInOrder && lastRowKeepsOrder(rows);
             if (viewValid && !ordered() && !filtering()) {
                 if (!identity)
                     view.push_back(row);

@@ -527,13 +527,7 @@ TPacketTable decodeDataPacket(const QJsonObject &packet)
 
 void noteRowOrder(TPacketTable &table)
 {
-    const std::size_t count = table.rows.size();
-    if (!table.firstFieldInOrder || count < 2)
-        return;
-    const TRow &before = table.rows[count - 2];
-    const TRow &last = table.rows[count - 1];
-    if (!before.empty() && !last.empty() && TDataSetInterno::compareCells(before.front(), last.front()) > 0)
-        table.firstFieldInOrder = false;
+    table.firstFieldInOrder = table.firstFieldInOrder && TDataSetInterno::lastRowKeepsOrder(table.rows);
 }
 
 TPacketTable decodeDataPacketDocument(const QByteArray &packetJson)
